@@ -1,0 +1,29 @@
+# vantrel_add_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [OWN_MAIN])
+# OWN_MAIN: the sources define main() (for example to create a QApplication first).
+# Builds one GoogleTest executable and registers each of its tests with CTest.
+# Every test runs with Qt's offscreen platform and a registry folder of its own.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(vantrel_add_test)
+  cmake_parse_arguments(T "OWN_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vantrel_testsupport GTest::gtest GTest::gmock)
+  if(NOT T_OWN_MAIN)
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      LABELS "${T_LABELS}"
+      TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTREL_BUILD_ROOT=${VANTREL_ROOT};VANTREL_SOURCE_ROOT=${CMAKE_SOURCE_DIR}")
+endfunction()

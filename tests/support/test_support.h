@@ -1,0 +1,61 @@
+// Helpers shared by the test programs: temporary folders, generated media clips,
+// running a program and the paths of the build tree.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder below $TMPDIR, removed with everything in it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct RunResult {
+    int exitCode = -1;       // -1 when the program could not be started or was killed
+    std::string output;      // standard output and standard error together
+};
+
+// Runs argv[0] with the given arguments (no shell) and waits for it.
+RunResult Run(const std::vector<std::string>& argv);
+
+// Root of the build tree (programs at its root, tools in Orvane/).
+std::string BuildRoot();
+std::string SourceRoot();
+std::string ToolPath(const std::string& name);  // BuildRoot()/Orvane/<name>
+
+// Generates a media file with ffmpeg once per test run and returns its path.
+// `args` are the ffmpeg arguments between "-y" and the output name, for example
+// {"-f","lavfi","-i","testsrc=size=160x120:rate=25:duration=2", "-c:v","libx264"}.
+// The clip is cached under the build tree by name, so each is made once.
+std::string MakeClip(const std::string& name, const std::vector<std::string>& args);
+
+// Common clips.
+std::string ClipH264Aac(double seconds = 2.0);   // 160x120 25 fps H.264 + 44.1 kHz stereo AAC, MP4
+std::string ClipAudioWav(double seconds = 2.0);  // 44.1 kHz stereo PCM WAV
+
+// Points VANTREL_REGISTRY_DIR and XDG folders at a fresh temporary folder for the
+// lifetime of the object, restoring the previous values afterwards.
+class IsolatedHome {
+public:
+    IsolatedHome();
+    ~IsolatedHome();
+    const std::filesystem::path& path() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved_;
+};
+
+}  // namespace testsupport
