@@ -1,0 +1,66 @@
+// What the conversion worker needs from the window (or headless front end) that
+// owns the file list. The worker calls these from its own thread; an
+// implementation carries each call over to the thread that owns the list
+// (blocking where a result is needed), so the worker itself takes no lock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace catalog {
+class FormatPreset;
+}
+
+namespace converter {
+
+struct ConvertItem;
+
+// Answers of the "Rename or Overwrite?" question, with the OverwritePolicy they lead to.
+enum class ConflictAnswer {
+    Rename,          // policy 3, take the edited name
+    AlwaysRename,    // policy 4, take the edited name
+    Overwrite,       // policy 1
+    AlwaysOverwrite, // policy 2
+    Cancel,
+};
+
+class ConvertHost {
+public:
+    virtual ~ConvertHost() = default;
+
+    // The list.
+    virtual int RowCount() = 0;
+    virtual ConvertItem* ItemAt(int row) = 0;
+
+    // The choices of the window at the start of each file.
+    virtual bool SaveToInputFolders() = 0;
+    virtual std::string OutputFolder() = 0;
+    virtual std::shared_ptr<catalog::FormatPreset> SelectedPreset() = 0;
+
+    // List operations.
+    virtual void SetRowStatus(int row, int32_t status) = 0;
+    virtual void SetProgressTotal(int64_t total) = 0;
+    virtual void SetProgressDone(int64_t done) = 0;
+    virtual void SetStatusText(int row, const std::string& text, int64_t done) = 0;
+    virtual void ShowBatchProgress(int row, int percent) = 0;
+    virtual void SetBusy(bool busy) = 0;
+    virtual void SetCellText(int row, int column, const std::string& text) = 0;  // cells 3, 4, 5
+
+    // The stored "Overwrite" setting.
+    virtual int32_t StoredOverwritePolicy() = 0;
+    virtual void SetStoredOverwritePolicy(int32_t policy) = 0;
+
+    // The "Rename or Overwrite?" question for an existing output. `name` comes in
+    // as the suggested title and goes out as the edited one.
+    virtual ConflictAnswer AskOverwrite(const std::string& existingPath, std::string& name) = 0;
+
+    // Handle of the message window that receives the encoder's progress records.
+    virtual int64_t CallbackWindow() = 0;
+
+    // WM_CONVERT_ITEM (sent, after each file) and WM_CONVERT_DONE (posted, at the end).
+    virtual void ConvertItemDone(int row, ConvertItem* item) = 0;
+    virtual void ConvertDone() = 0;
+};
+
+}  // namespace converter
