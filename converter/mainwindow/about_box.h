@@ -1,0 +1,19 @@
+// The About box (dialog 500).
+#pragma once
+
+#include <QDialog>
+
+namespace converter {
+
+constexpr int kAboutDialogId = 500;
+
+class AboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutBox(QWidget* parent = nullptr);
+};
+
+// The "mailto:%s?subject=%s" link of "Email Us", subject "About %s %s".
+QString EmailUsLink();
+
+}  // namespace converter

@@ -1,0 +1,66 @@
+// The "Settings" sheet with its one page "General" (dialog 107).
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace converter {
+
+class ShellExtensionRegistrar;
+
+constexpr int kSettingsPageId = 107;
+constexpr int kIdDefaultFilter = 1018;
+constexpr int kIdCheckForUpdates = 1057;
+constexpr int kIdAlwaysOverwrite = 1101;
+constexpr int kIdAlwaysRename = 2219;
+constexpr int kIdExplorerMenu = 1050;
+
+// The values the page shows and changes.
+struct GeneralSettings {
+    std::string defaultFilter;
+    bool checkForUpdates = true;
+    int32_t overwriteMode = 0;  // 0 ask, 2 always overwrite, 4 always rename
+};
+
+class CSettingsPage1 : public QWidget {
+    Q_OBJECT
+public:
+    CSettingsPage1(const GeneralSettings& values, ShellExtensionRegistrar& registrar, QWidget* parent = nullptr);
+
+    // The page's OK step: the new values, and the extension registered or
+    // unregistered after the check box (every time).
+    GeneralSettings Apply(const GeneralSettings& before);
+
+private:
+    ShellExtensionRegistrar& registrar_;
+    QLineEdit* filter_;
+    QCheckBox* updates_;
+    QCheckBox* overwrite_;
+    QCheckBox* rename_;
+    QCheckBox* explorer_;
+};
+
+class CSettingsSheet : public QDialog {
+    Q_OBJECT
+public:
+    CSettingsSheet(const GeneralSettings& values, ShellExtensionRegistrar& registrar, QWidget* parent = nullptr);
+    CSettingsPage1* Page() const { return page_; }
+    // After OK: the page's values; after Cancel: what came in.
+    const GeneralSettings& Result() const { return result_; }
+
+    void accept() override;
+
+private:
+    CSettingsPage1* page_;
+    GeneralSettings result_;
+};
+
+// Runs the sheet modally; true and `values` changed when OK was pressed.
+bool RunSettingsSheet(GeneralSettings& values, ShellExtensionRegistrar& registrar, QWidget* parent);
+
+}  // namespace converter
