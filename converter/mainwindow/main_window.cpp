@@ -346,10 +346,10 @@ void MainWindow::CreateMenus() {
     }
     // The two drop-downs of the options toolbar show popups 0 and 1 below themselves.
     for (auto [id, popup] : {std::pair{kCmdOptions, kPopupOptions}, std::pair{kCmdHelp, kPopupHelp}}) {
-        QAction* action = Command(id);
-        action->setMenu(Popup(popup));
-        if (auto* b = qobject_cast<QToolButton*>(optionsToolbar_->widgetForAction(action)))
+        if (auto* b = qobject_cast<QToolButton*>(optionsToolbar_->widgetForAction(Command(id)))) {
+            b->setMenu(Popup(popup));
             b->setPopupMode(QToolButton::InstantPopup);
+        }
     }
 }
 
@@ -776,8 +776,10 @@ void MainWindow::OnStart() {
             UpdateCommandStates();
             return;
         }
+        std::error_code ec;
         const bool exists = services_.ensureFolder ? services_.ensureFolder(state_.outputFolder)
-                                                   : std::filesystem::is_directory(state_.outputFolder);
+                                                   : (std::filesystem::create_directories(state_.outputFolder, ec),
+                                                      std::filesystem::is_directory(state_.outputFolder, ec));
         if (!exists) {
             ShowMessage(QStringLiteral("Cannot find or create folder:\n%1").arg(ToQ(state_.outputFolder)));
             UpdateCommandStates();
