@@ -2,7 +2,6 @@
 
 #include <QChar>
 
-#include <cstdint>
 #include <vector>
 
 #include "common/folderpicker/text_units.h"
@@ -105,8 +104,11 @@ namespace {
 constexpr char32_t kGrave = U'`';
 
 // Matching walks both texts from the left. A "*" tries the rest of the pattern
-// at every remaining position; those answers are kept per star and position so
-// that patterns with several stars stay linear in practice instead of exponential.
+// at every remaining position, from the end of the name backwards. A star
+// matches at a position exactly when the rest matches at that position or any
+// later one, so each star remembers how far back it has tried and the last
+// position where the rest matched: every star tries each position at most once,
+// where plain backtracking grows exponentially with the number of stars.
 class Matcher {
 public:
     Matcher(std::u32string_view pattern, std::u32string_view name)
@@ -118,7 +120,7 @@ public:
             if (p_[i] == U'*' && (i == 0 || p_[i - 1] != U'*' || (i >= 2 && p_[i - 2] == kGrave)))
                 starSlot_[i] = stars++;
         }
-        memo_.assign(static_cast<size_t>(stars) * (n_.size() + 1), 0);
+        stars_.assign(static_cast<size_t>(stars), StarState{n_.size() + 1, kNone});
     }
 
     bool Match(size_t pi, size_t ni) {
@@ -164,19 +166,20 @@ private:
         while (rest < p_.size() && p_[rest] == U'*')
             ++rest;
         const int slot = starSlot_[pi];
-        int8_t* known = slot >= 0 ? &memo_[static_cast<size_t>(slot) * (n_.size() + 1) + ni] : nullptr;
-        if (known && *known != 0)
-            return *known > 0;
-        bool result = false;
-        for (size_t i = n_.size() + 1; i-- > ni;) {
+        StarState fresh{n_.size() + 1, kNone};
+        StarState& state = slot >= 0 ? stars_[static_cast<size_t>(slot)] : fresh;
+        if (state.hit != kNone && ni <= state.hit)
+            return true;
+        if (ni >= state.tried)
+            return false;  // every position from `ni` on has been tried without a match
+        while (state.tried > ni) {
+            const size_t i = --state.tried;
             if (Match(rest, i)) {
-                result = true;
-                break;
+                state.hit = i;
+                return true;
             }
         }
-        if (known)
-            *known = result ? 1 : -1;
-        return result;
+        return false;
     }
 
     // A "[...]" set at `pi` against one (lower-cased) character. On a match
@@ -223,8 +226,14 @@ private:
 
     std::u32string_view p_;
     std::u32string_view n_;
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    struct StarState {
+        size_t tried;  // the rest has been tried at every position from here to the end
+        size_t hit;    // the last position where the rest matched, or kNone
+    };
+
     std::vector<int> starSlot_;
-    std::vector<int8_t> memo_;  // 0 unknown, 1 match, -1 no match
+    std::vector<StarState> stars_;
 };
 
 }  // namespace

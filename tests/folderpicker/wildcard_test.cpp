@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace folderpicker {
@@ -71,6 +73,66 @@ TEST(MatchWildcard, ManyStarsStayFast) {
     EXPECT_FALSE(MatchWildcard("*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b", name));
     EXPECT_TRUE(MatchWildcard("*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a", name));
     EXPECT_FALSE(MatchWildcard("!*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a", name));
+}
+
+// The rules walked step by step with plain backtracking, on ASCII text.
+bool NaiveMatch(const std::string& p, size_t pi, const std::string& n, size_t ni) {
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    if (pi == p.size())
+        return ni == n.size();
+    switch (p[pi]) {
+    case '*':
+        for (size_t i = n.size() + 1; i-- > ni;)
+            if (NaiveMatch(p, pi + 1, n, i))
+                return true;
+        return false;
+    case '?':
+        return ni < n.size() && NaiveMatch(p, pi + 1, n, ni + 1);
+    case '[': {
+        size_t q = pi + 1;
+        const bool negated = q < p.size() && p[q] == '!';
+        q += negated;
+        bool hit = false;
+        while (q < p.size() && p[q] != ']') {
+            if (p[q] == '`' && ++q == p.size())
+                return false;
+            char lo = lower(p[q++]), hi = lo;
+            if (q + 1 < p.size() && p[q] == '-' && p[q + 1] != ']') {
+                ++q;
+                if (p[q] == '`' && ++q == p.size())
+                    return false;
+                hi = lower(p[q++]);
+            }
+            hit = hit || (ni < n.size() && lo <= lower(n[ni]) && lower(n[ni]) <= hi);
+        }
+        return q < p.size() && ni < n.size() && hit != negated && NaiveMatch(p, q + 1, n, ni + 1);
+    }
+    case '`':
+        return pi + 1 < p.size() && ni < n.size() && lower(p[pi + 1]) == lower(n[ni]) &&
+               NaiveMatch(p, pi + 2, n, ni + 1);
+    case '!':
+        return pi + 1 < p.size() && !NaiveMatch(p, pi + 1, n, ni);
+    default:
+        return ni < n.size() && lower(p[pi]) == lower(n[ni]) && NaiveMatch(p, pi + 1, n, ni + 1);
+    }
+}
+
+TEST(MatchWildcard, AgreesWithStepByStepBacktracking) {
+    std::mt19937 random(20240607);
+    const std::string patternChars = "ab*?[]!`-A";
+    const std::string nameChars = "abAB-]!*";
+    auto draw = [&](const std::string& from, size_t maxLength) {
+        std::string text(random() % (maxLength + 1), ' ');
+        for (char& c : text)
+            c = from[random() % from.size()];
+        return text;
+    };
+    for (int round = 0; round < 50000; ++round) {
+        const std::string pattern = draw(patternChars, 9);
+        const std::string name = draw(nameChars, 7);
+        ASSERT_EQ(MatchWildcard(pattern, name), NaiveMatch(pattern, 0, name, 0))
+            << "pattern \"" << pattern << "\" name \"" << name << "\"";
+    }
 }
 
 TEST(LowerCaseText, MapsLettersAndKeepsOtherBytes) {
