@@ -152,6 +152,8 @@ bool ReadPreset(const XMLElement* e, FormatPreset& target) {
 void ReadFormat(const XMLElement* e, MediaFormat& format) {
     format.displayName = TextAttribute(e, "Name");
     FlagsAttribute(e, "Flags", &format.flags);
+    // The group mark tells headings from formats in the lists; a file cannot move it.
+    format.flags &= ~kItemIsGroup;
     IntAttribute(e, "DefaultFormat", &format.defaultPreset);
     for (const XMLElement* p = e->FirstChildElement("PresetFormat"); p;
          p = p->NextSiblingElement("PresetFormat")) {
@@ -169,6 +171,7 @@ void ReadFormat(const XMLElement* e, MediaFormat& format) {
 void ReadGroup(const XMLElement* e, FormatGroup& group) {
     group.displayName = TextAttribute(e, "Name");
     FlagsAttribute(e, "Flags", &group.flags);
+    group.flags |= kItemIsGroup;
     IntAttribute(e, "DefaultCodec", &group.defaultFormat);
     for (const auto& format : group.formats)
         if (const XMLElement* f = e->FirstChildElement(format->identifier.c_str()))
@@ -332,7 +335,9 @@ int LoadCatalog(FormatCatalog& catalog, const std::string& path) {
 }
 
 int LoadCatalogFromDataFolder(FormatCatalog& catalog, const fs::path& dataFolder) {
-    std::string path = dataFolder.empty() ? std::string() : (dataFolder / kCatalogFileName).string();
+    std::string path;
+    if (!dataFolder.empty())
+        path = (dataFolder / kCatalogFileName).string();
     return LoadCatalog(catalog, path);
 }
 

@@ -40,7 +40,8 @@ int SaveCatalog(FormatCatalog& catalog);
 
 // Reads the file over a freshly built catalogue; one of the kRead results.
 // `message`, when given, receives a description of what was wrong.
-int ReadCatalogFile(const std::string& path, FormatCatalog& catalog, std::string* message = nullptr);
+int ReadCatalogFile(const std::string& path, FormatCatalog& catalog,
+                    std::string* message = nullptr);
 
 // Writes the catalogue to `path`, replacing the file atomically: after a crash or a full
 // disk the previous file is still whole. 0 or -1.

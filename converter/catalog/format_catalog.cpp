@@ -38,8 +38,8 @@ void BuildCatalogGroups(FormatCatalog& catalog) {
         group->displayName = std::string(row.displayName);
         group->defaultFormat = 0;
         for (const FormatRow& formatRow : row.formats) {
-            const char* name = formatRow.identifier == "MC_WindowsPhone" ? "Windows Phone 7" : nullptr;
-            auto format = MakeFormat(formatRow.identifier, name);
+            const bool phone = formatRow.identifier == "MC_WindowsPhone";
+            auto format = MakeFormat(formatRow.identifier, phone ? "Windows Phone 7" : nullptr);
             if (!format)
                 continue;
             if (formatRow.flags & kItemHidden)

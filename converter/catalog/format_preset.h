@@ -19,6 +19,20 @@ class FormatPreset {
 public:
     explicit FormatPreset(MediaFormat& owner) : format(&owner) {}
 
+    // A copy has the same settings and entries; its uses are its own.
+    FormatPreset(const FormatPreset& other)
+        : settings(other.settings),
+          format(other.format),
+          videoEntry(other.videoEntry),
+          audioEntry(other.audioEntry) {}
+    FormatPreset& operator=(const FormatPreset& other) {
+        settings = other.settings;
+        format = other.format;
+        videoEntry = other.videoEntry;
+        audioEntry = other.audioEntry;
+        return *this;
+    }
+
     bool InUse() const { return useCount > 0; }
 
     PresetRecord settings;

@@ -496,6 +496,22 @@ TEST(CatalogFile, GroupOrderInTheFileDoesNotMatter) {
     EXPECT_EQ(ReadText(reordered), ReadText(path)) << "written back in catalogue order";
 }
 
+// Flags are taken whole, stream bits included, but the mark that tells a group heading
+// from a format stays where it belongs.
+TEST(CatalogFile, FlagsAreTakenWholeButTheGroupMarkStays) {
+    TempDir dir;
+    std::string path = dir.file("MediaFormats.xml");
+    const std::string text = R"(<MediaFormats Version="1.3.3">
+        <MCG_Video Name="Video" Flags="65536"><MC_mp4 Name="MP4" Flags="196609"/></MCG_Video>
+        <MCG_Audio Name="Audio" Flags="x"/><MCG_Device Name="Device" Flags="131072"/>
+        </MediaFormats>)";
+    WriteText(path, text);
+    auto catalog = Inspect(path);
+    EXPECT_EQ(catalog->groups[0]->flags, kItemIsGroup | kItemHidden);
+    EXPECT_EQ(catalog->groups[1]->flags, kItemIsGroup) << "unparsable flags leave them";
+    EXPECT_EQ(catalog->FindFormat("MC_mp4")->flags, kFormatHasVideo | kItemHidden);
+}
+
 TEST(CatalogFile, AByteOrderMarkIsAccepted) {
     TempDir dir;
     std::string path = dir.file("MediaFormats.xml");
