@@ -25,8 +25,10 @@ std::string ThreeDecimals(double value) {
 
 std::string Kbps(int32_t bitsPerSecond) { return ThreeDecimals(bitsPerSecond * 0.001) + " kbps"; }
 
+// A rate with a negative member has no number, only its unit.
 std::string Fps(int32_t num, int32_t den) {
-    return ThreeDecimals(static_cast<double>(num) / den) + " fps";
+    std::string number = num > 0 && den > 0 ? ThreeDecimals(static_cast<double>(num) / den) : "";
+    return number + " fps";
 }
 
 std::string Channels(int32_t count) {
