@@ -30,6 +30,10 @@ struct RunResult {
 // Runs argv[0] with the given arguments (no shell) and waits for it.
 RunResult Run(const std::vector<std::string>& argv);
 
+// Whole file as text ("" when it cannot be read), and writing one.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+
 // Root of the build tree (programs at its root, tools in Orvane/).
 std::string BuildRoot();
 std::string SourceRoot();
