@@ -27,7 +27,7 @@ struct ProbeLimits {
     std::chrono::milliseconds open{5000};
     // The packet scan that fills in what the container does not state.
     std::chrono::milliseconds scan{1500};
-    int64_t scanBytes = 64LL << 20;
+    int64_t scanBytes = 16LL << 20;
 };
 
 // Fills `info` (in its reset state) and returns an empty string, or returns one
