@@ -64,6 +64,18 @@ int32_t Clamp32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
+// A computed value as a 64-bit integer, held within range (corrupt files state
+// absurd times and sizes).
+int64_t ToInt64(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value <= -9.2e18)
+        return INT64_MIN + 1;
+    if (value >= 9.2e18)
+        return INT64_MAX;
+    return static_cast<int64_t>(std::llround(value));
+}
+
 int64_t Microseconds(int64_t timestamp, AVRational timeBase) {
     if (timestamp == kUnknown || timeBase.num <= 0 || timeBase.den <= 0)
         return kUnknown;
@@ -220,7 +232,9 @@ bool ScanPackets(AVFormatContext* context, Interrupt& interrupt, const ProbeLimi
             const int64_t ts = packet->pts != kUnknown ? packet->pts : packet->dts;
             if (ts != kUnknown) {
                 t.first = t.first == kUnknown ? ts : std::min(t.first, ts);
-                const int64_t end = ts + std::max<int64_t>(packet->duration, 0);
+                int64_t end = ts;
+                if (__builtin_add_overflow(ts, std::max<int64_t>(packet->duration, 0), &end))
+                    end = INT64_MAX;
                 t.end = t.end == kUnknown ? end : std::max(t.end, end);
             }
         }
@@ -409,8 +423,9 @@ std::string DescribeMediaFile(const std::string& path, tools::MediaInfo& info, c
     }
     const auto span = [&](size_t i) {
         const ScanTotals& t = totals[i];
-        if (t.first != kUnknown && t.end > t.first)
-            return Microseconds(t.end - t.first, context->streams[i]->time_base);
+        int64_t length = 0;
+        if (t.first != kUnknown && t.end > t.first && !__builtin_sub_overflow(t.end, t.first, &length))
+            return Microseconds(length, context->streams[i]->time_base);
         // Raw streams carry no times: count frames at the stated rate.
         const tools::MediaStream& s = info.streams[i];
         if (s.type == tools::kStreamTypeVideo && t.packets > 0 && s.frameRateNum > 0)
@@ -440,7 +455,7 @@ std::string DescribeMediaFile(const std::string& path, tools::MediaInfo& info, c
                 longest = std::max(longest, s);
         }
         if (bytes > 0 && longest > 0)
-            duration = static_cast<int64_t>(static_cast<double>(longest) * static_cast<double>(info.size) / bytes);
+            duration = ToInt64(static_cast<double>(longest) * static_cast<double>(info.size) / static_cast<double>(bytes));
     }
     info.duration = duration != kUnknown ? duration : 0;
 
@@ -459,11 +474,11 @@ std::string DescribeMediaFile(const std::string& path, tools::MediaInfo& info, c
             frames[i] = totals[i].packets;
         if (frames[i] == kUnknown && seconds > 0) {
             if (s.type == tools::kStreamTypeVideo && s.frameRateNum > 0)
-                frames[i] = std::llround(seconds * s.frameRateNum / s.frameRateDen);
+                frames[i] = ToInt64(seconds * s.frameRateNum / s.frameRateDen);
             else if (s.type == tools::kStreamTypeAudio && stream->codecpar->frame_size > 0)
-                frames[i] = std::llround(seconds * s.sampleRate / stream->codecpar->frame_size);
+                frames[i] = ToInt64(seconds * s.sampleRate / stream->codecpar->frame_size);
             else if (s.type == tools::kStreamTypeAudio && av_get_bits_per_sample(stream->codecpar->codec_id) > 0)
-                frames[i] = std::llround(seconds * s.sampleRate);
+                frames[i] = ToInt64(seconds * s.sampleRate);
         }
         if (frames[i] == kUnknown && complete && totals[i].packets > 0)
             frames[i] = totals[i].packets;
@@ -472,7 +487,7 @@ std::string DescribeMediaFile(const std::string& path, tools::MediaInfo& info, c
         if (bitRates[i] == kUnknown && isMedia(i) && totals[i].bytes > 0) {
             const int64_t time = complete && s.duration > 0 ? s.duration : span(i);
             if (time != kUnknown && time > 0)
-                bitRates[i] = static_cast<int64_t>(totals[i].bytes * 8.0 * 1e6 / time);
+                bitRates[i] = ToInt64(static_cast<double>(totals[i].bytes) * 8e6 / static_cast<double>(time));
         }
         if (isMedia(i)) {
             if (bitRates[i] == kUnknown)
@@ -482,7 +497,7 @@ std::string DescribeMediaFile(const std::string& path, tools::MediaInfo& info, c
         }
     }
     info.bitRate = Clamp32(context->bit_rate > 0 ? context->bit_rate
-                           : info.duration > 0 ? static_cast<int64_t>(info.size * 8.0 * 1e6 / info.duration)
+                           : info.duration > 0 ? ToInt64(static_cast<double>(info.size) * 8e6 / static_cast<double>(info.duration))
                                                : 0);
     for (size_t i = 0; i < count; ++i) {
         // One stream without a rate gets what the others leave of the whole.
