@@ -137,6 +137,8 @@ public:
     void AddPath(const std::string& path);
     int AddFile(const std::string& path);
     void SetDefaultFilter(const std::string& filter) { defaultFilter_ = filter; }
+    // Handle of the message window that receives the encoder's progress records.
+    void SetCallbackWindow(int64_t handle) { services_.callbackWindow = handle; }
     // The "Add Files" dialog's filter index (from 1; 0 when none was stored).
     int FilterIndex() const { return filterIndex_; }
     void SetFilterIndex(int index) { filterIndex_ = index; }

@@ -1,0 +1,127 @@
+// The main window inside the application object: its switches come from the
+// stored settings and go back into the registry store when it closes; the
+// "Settings" sheet changes the stored values.
+#include "common/widgets/control_id.h"
+#include "converter/app/converter_app.h"
+#include "converter/app/converter_paths.h"
+#include "converter/mainwindow/main_ids.h"
+#include "converter/mainwindow/main_window_app.h"
+#include "converter/mainwindow/settings_sheet.h"
+#include "converter/mainwindow/shell_extension_registrar.h"
+#include "platform/registry_profile.h"
+
+#include "test_support.h"
+#include "window_test_util.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace converter;
+
+namespace {
+
+ConverterSettings StoredSettings() {
+    ConverterSettings settings;
+    settings.Load(platform::RegistryProfile(kRegistryRoot));
+    return settings;
+}
+
+// Runs the application with `body` as the main window's life.
+int RunApp(const std::vector<std::string>& args, const std::function<void(ConverterApp&, MainWindow&)>& body) {
+    ConverterApp::Hooks hooks;
+    hooks.runMainWindow = [&](ConverterApp& app) {
+        UnavailableShellExtension registrar;
+        std::unique_ptr<MainWindow> window = MakeMainWindow(app, registrar);
+        window->show();
+        body(app, *window);
+        if (!window->Finished()) window->close();
+        return 0;
+    };
+    ConverterApp app(std::move(hooks));
+    return app.Run(args);
+}
+
+}  // namespace
+
+TEST(AppWindow, SwitchesComeFromAndGoBackToTheRegistry) {
+    testsupport::IsolatedHome home;
+    {
+        platform::RegistryProfile profile(kRegistryRoot);
+        profile.WriteInt(kSettingsSection, "AutoClose", 1);
+        profile.WriteInt(kSettingsSection, "AutoOpen", 1);
+        profile.WriteInt(kSettingsSection, "SameAsInput", 1);
+        profile.WriteString("Recent\\Folders", "01", "/stored/out");
+        profile.WriteInt(kSettingsSection, "FolderDialog.FilterIndex", 3);
+    }
+    RunApp({"Corvina"}, [](ConverterApp&, MainWindow& w) {
+        EXPECT_TRUE(qobject_cast<QCheckBox*>(w.Control(kIdAutoClose))->isChecked());
+        EXPECT_TRUE(qobject_cast<QCheckBox*>(w.Control(kIdSaveToInputFolders))->isChecked());
+        EXPECT_TRUE(w.Command(kCmdAutoOpen)->isChecked());
+        EXPECT_FALSE(w.Control(kIdOutputFolder)->isEnabled());
+        // The first recent folder is the output folder.
+        EXPECT_EQ(qobject_cast<QComboBox*>(w.Control(kIdOutputFolder))->currentText(), "/stored/out");
+        EXPECT_EQ(w.FilterIndex(), 3);
+        qobject_cast<QCheckBox*>(w.Control(kIdAutoClose))->click();
+        qobject_cast<QCheckBox*>(w.Control(kIdSaveToInputFolders))->click();
+        w.ExecuteCommand(kCmdAutoOpen);
+        qobject_cast<QCheckBox*>(w.Control(kIdAlwaysOnTop))->click();
+        w.close();
+    });
+    const ConverterSettings stored = StoredSettings();
+    EXPECT_EQ(stored.autoClose, 0);
+    EXPECT_EQ(stored.sameAsInput, 0);
+    EXPECT_EQ(stored.autoOpen, 0);
+    EXPECT_EQ(stored.alwaysOnTop, 1);
+    EXPECT_EQ(stored.addFilesFilterIndex, 3);
+    EXPECT_EQ(stored.recentFolders.Entries(), std::vector<std::string>{"/stored/out"});
+}
+
+TEST(AppWindow, SettingsSheetChangesTheStoredValues) {
+    testsupport::IsolatedHome home;
+    RunApp({"Corvina"}, [](ConverterApp&, MainWindow& w) {
+        // Drive the modal sheet as a person: tick "Always overwrite", type a filter, OK.
+        QTimer::singleShot(50, [] {
+            auto* sheet = qobject_cast<CSettingsSheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            qobject_cast<QCheckBox*>(widgets::FindControl(sheet, kIdAlwaysOverwrite))->click();
+            qobject_cast<QCheckBox*>(widgets::FindControl(sheet, kIdCheckForUpdates))->click();
+            qobject_cast<QLineEdit*>(widgets::FindControl(sheet, kIdDefaultFilter))->setText("*.mkv");
+            sheet->accept();
+        });
+        w.ExecuteCommand(kCmdAppSettings);
+        w.close();
+    });
+    const ConverterSettings stored = StoredSettings();
+    EXPECT_EQ(stored.overwriteMode, 2);
+    EXPECT_EQ(stored.checkForUpdates, 0);
+    EXPECT_EQ(stored.defaultFilter, "*.mkv");
+}
+
+TEST(AppWindow, WindowStateMapsBothWays) {
+    ConverterSettings s;
+    s.autoPlay = 1;
+    s.autoShutdown = 1;
+    s.autoAddToiTunes = 1;
+    s.formatIndex = 7;
+    s.presetIndex = 2;
+    MainWindowState state = WindowStateFromSettings(s);
+    EXPECT_TRUE(state.autoPlay);
+    EXPECT_TRUE(state.autoShutdown);
+    EXPECT_TRUE(state.autoAddToITunes);
+    EXPECT_FALSE(state.autoOpen);
+    EXPECT_EQ(state.formatPosition, 7);
+    EXPECT_EQ(state.presetPosition, 2);
+    state.autoPlay = false;
+    state.formatPosition = 3;
+    state.presetPosition = -1;
+    ConverterSettings back;
+    StoreWindowState(state, back);
+    EXPECT_EQ(back.autoPlay, 0);
+    EXPECT_EQ(back.autoShutdown, 1);
+    EXPECT_EQ(back.formatIndex, 3);
+    EXPECT_EQ(back.presetIndex, -1);
+}
