@@ -1,6 +1,8 @@
 #include "converter/mainwindow/main_window_app.h"
 
 #include "common/tools/formatters.h"
+#include "common/tools/media_info.h"
+#include "common/tools/probe.h"
 #include "common/tools/tool_message_router.h"
 #include "converter/app/converter_paths.h"
 #include "converter/app/placeholder_window.h"
@@ -51,9 +53,23 @@ void StoreGeneral(const GeneralSettings& general, ConverterSettings& s) {
     s.overwriteMode = general.overwriteMode;
 }
 
+std::unique_ptr<ConvertItem> ProbeSource(const std::string& path, const std::string& proberPath) {
+    auto item = std::make_unique<ConvertItem>();
+    item->sourcePath = path;
+    if (tools::ProbeMediaFile(proberPath, path, item->sourceInfo, nullptr) != 0) return nullptr;
+    if (tools::IsSingleStillPicture(item->sourceInfo)) return nullptr;
+    item->flags |= kItemSourceProbed;
+    if (!item->sourceInfo.videoStreams.empty())
+        item->kind = kKindVideo;
+    else if (tools::HasOnlyAudio(item->sourceInfo))
+        item->kind = kKindAudioOnly;
+    return item;
+}
+
 MainWindowServices AppServices(ConverterApp& app) {
     ConverterSettings& settings = app.Settings();
     MainWindowServices s;
+    s.probeSource = [prober = app.Tools().ProberPath()](const std::string& path) { return ProbeSource(path, prober); };
     s.lengthCell = [](const ConvertItem& item) { return tools::FormatMicroseconds(item.sourceInfo.duration); };
     s.sizeCell = [](const ConvertItem& item) {
         return tools::FormatGroupedNumber(item.sourceInfo.size / 1024) + " KB";

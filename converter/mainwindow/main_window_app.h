@@ -20,6 +20,10 @@ void StoreWindowState(const MainWindowState& state, ConverterSettings& settings)
 GeneralSettings GeneralFromSettings(const ConverterSettings& settings);
 void StoreGeneral(const GeneralSettings& general, ConverterSettings& settings);
 
+// The list item for a source: probed; none when the prober cannot read it or
+// it is a single still picture.
+std::unique_ptr<ConvertItem> ProbeSource(const std::string& path, const std::string& proberPath);
+
 // Services that read and change `settings` and use the application's tools.
 MainWindowServices AppServices(ConverterApp& app);
 

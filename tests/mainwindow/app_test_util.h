@@ -1,0 +1,49 @@
+// Runs the converter's application object around a test, with the real main
+// window, settings in a private registry and the tools of the build tree.
+#pragma once
+
+#include "converter/app/converter_app.h"
+#include "converter/app/converter_paths.h"
+#include "converter/mainwindow/main_window.h"
+#include "converter/mainwindow/main_window_app.h"
+#include "converter/mainwindow/shell_extension_registrar.h"
+#include "platform/registry_profile.h"
+
+#include "test_support.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace windowtest {
+
+// The installation folder is the build tree, as "AppFolder" says.
+inline void UseBuildTreeAsAppFolder() {
+    platform::Registry().SetString(platform::RegRoot::CurrentUser, converter::kRegistryRoot, "AppFolder",
+                                   testsupport::BuildRoot());
+}
+
+// Runs the application with `body` as the main window's life; the window is
+// closed afterwards if the body left it open.
+inline int RunApp(const std::vector<std::string>& args,
+                  const std::function<void(converter::ConverterApp&, converter::MainWindow&)>& body) {
+    converter::ConverterApp::Hooks hooks;
+    hooks.runMainWindow = [&](converter::ConverterApp& app) {
+        converter::UnavailableShellExtension registrar;
+        std::unique_ptr<converter::MainWindow> window = converter::MakeMainWindow(app, registrar);
+        window->show();
+        body(app, *window);
+        if (!window->Finished()) window->close();
+        return 0;
+    };
+    converter::ConverterApp app(std::move(hooks));
+    return app.Run(args);
+}
+
+inline converter::ConverterSettings StoredSettings() {
+    converter::ConverterSettings settings;
+    settings.Load(platform::RegistryProfile(converter::kRegistryRoot));
+    return settings;
+}
+
+}  // namespace windowtest
