@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
@@ -351,4 +352,45 @@ TEST_F(MainWindowTest, ClosingWhileConvertingStopsFirst) {
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(w->Finished());
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(MainWindowTest, RenameGivesTheConvertedFileANewName) {
+    auto w = Make();
+    const std::string output = dir.file("clip.mp4");
+    std::ofstream(output) << "converted";
+    std::ofstream(dir.file("taken.mp4")) << "keep";
+    const int row = AddRow(*w, "clip.mkv", kStatusSucceeded);
+    w->Rows()->Item(row)->outputPath = output;
+    w->Rows()->SetCellText(row, filelist::kColumnOutput, "clip.mp4");
+    w->FileList()->SelectRow(row);
+
+    auto renameTo = [&](const QString& name) {
+        w->UpdateCommandStates();
+        QTest::keyClick(w->FileList(), Qt::Key_F2);
+        auto* editor = w->FileList()->viewport()->findChild<QLineEdit*>();
+        if (!editor) return false;
+        EXPECT_EQ(editor->text(), w->Rows()->CellText(row, filelist::kColumnOutput));
+        editor->setText(name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        return WaitUntil([&] { return w->FileList()->viewport()->findChild<QLineEdit*>() == nullptr ||
+                                      !w->FileList()->viewport()->findChild<QLineEdit*>()->isVisible(); });
+    };
+    ASSERT_TRUE(renameTo("renamed.mp4"));
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir.file("renamed.mp4")); }));
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_EQ(w->Rows()->Item(row)->outputPath, dir.file("renamed.mp4"));
+    EXPECT_EQ(w->Rows()->CellText(row, filelist::kColumnOutput), "renamed.mp4");
+
+    // A name that is taken, or that points elsewhere, leaves everything as it was.
+    for (const char* refused : {"taken.mp4", "../escape.mp4", "RENAMED.MP4"}) {
+        ASSERT_TRUE(renameTo(refused)) << refused;
+        QTest::qWait(20);
+        EXPECT_EQ(w->Rows()->CellText(row, filelist::kColumnOutput), "renamed.mp4") << refused;
+        EXPECT_TRUE(std::filesystem::exists(dir.file("renamed.mp4"))) << refused;
+    }
+    EXPECT_EQ(testsupport::ReadFile(dir.file("taken.mp4")), "keep");
+
+    // Once the file is gone, Rename does nothing.
+    std::filesystem::remove(dir.file("renamed.mp4"));
+    EXPECT_FALSE(renameTo("again.mp4"));
 }

@@ -8,10 +8,15 @@
 #include "app_test_util.h"
 #include "window_test_util.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace converter;
 using namespace windowtest;
@@ -87,4 +92,47 @@ TEST_F(WindowE2E, CommandLineSourcesJoinTheList) {
         EXPECT_TRUE(app.CommandLine().sourcePaths.empty());
     });
     std::filesystem::current_path(before);
+}
+
+TEST_F(WindowE2E, PlaylistsAreNotMediaYet) {
+    const std::string list = dir.file("list.m3u");
+    std::ofstream(list) << testsupport::ClipH264Aac(2.0) << "\n";
+    const std::string pls = dir.file("LIST.PLS");
+    std::ofstream(pls) << "[playlist]\nFile1=" << testsupport::ClipH264Aac(2.0) << "\nNumberOfEntries=1\n";
+    RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
+        w.AddPaths({list, pls}, false);
+        EXPECT_EQ(w.Rows()->Count(), 0);
+    });
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST_F(WindowE2E, DoubleClickOnAnEmptyListAddsFiles) {
+    const std::string video = testsupport::ClipH264Aac(2.0);
+    const std::string audio = testsupport::ClipAudioWav(2.0);
+    QStringList filters;
+    QString usedFilter;
+    RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
+        WhenDialogShows<QFileDialog>([&](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Add Files");
+            filters = dialog->nameFilters();
+            usedFilter = filters.value(2);
+            dialog->selectNameFilter(usedFilter);
+            dialog->setDirectory(QString::fromStdString(std::filesystem::path(video).parent_path().string()));
+            // Both names typed into the file name field, as a person would.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QStringLiteral("\"%1\" \"%2\"")
+                              .arg(QString::fromStdString(std::filesystem::path(video).filename().string()),
+                                   QString::fromStdString(std::filesystem::path(audio).filename().string())));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const QPoint empty(20, w.FileList()->viewport()->height() - 10);
+        QTest::mouseDClick(w.FileList()->viewport(), Qt::LeftButton, {}, empty);
+        ASSERT_EQ(w.Rows()->Count(), 2);
+        std::set<std::string> added = {w.Rows()->Item(0)->sourcePath, w.Rows()->Item(1)->sourcePath};
+        EXPECT_EQ(added, (std::set<std::string>{video, audio}));
+        EXPECT_EQ(w.FilterIndex(), 3);
+    });
+    EXPECT_EQ(filters, (QStringList{"All Files (*)", "FLV Files (*.flv)", "MP4 Files (*.mp4)", "WEBM Files (*.webm)"}));
+    EXPECT_EQ(StoredSettings().addFilesFilterIndex, 3);
 }

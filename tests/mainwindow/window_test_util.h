@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QDialog>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -44,6 +46,29 @@ public:
 private:
     QTimer timer_;
 };
+
+// Runs `act` on the first visible dialog of type T as soon as one shows.
+template <typename T, typename F>
+void WhenDialogShows(F act) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<T*>(top); dialog && dialog->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(dialog);
+                // A dialog the action did not close must not hang the test.
+                QPointer<QDialog> open(dialog);
+                QTimer::singleShot(3000, [open] {
+                    if (open && open->isVisible()) open->reject();
+                });
+                return;
+            }
+        }
+    });
+    timer->start();
+}
 
 // A drop of local paths as a file manager would make it (Qt hands a drop only
 // to the widget that accepted the drag's entry).
