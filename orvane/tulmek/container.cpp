@@ -69,6 +69,22 @@ bool MuxerTakesAudio(const AVOutputFormat* format) {
 
 bool IsPictureMuxer(const AVOutputFormat* format) { return NameIs(format, "image2"); }
 
+const AVOutputFormat* FitMuxerToCodecs(const AVOutputFormat* format, const std::vector<AVCodecID>& codecs,
+                                       std::vector<std::string>* notes) {
+    if (!NameIs(format, "mp4"))
+        return format;
+    const AVOutputFormat* threeGpp = av_guess_format("3gp", nullptr, nullptr);
+    for (AVCodecID id : codecs) {
+        if (avformat_query_codec(format, id, FF_COMPLIANCE_NORMAL) == 0 && threeGpp &&
+            avformat_query_codec(threeGpp, id, FF_COMPLIANCE_NORMAL) == 1) {
+            notes->push_back(std::string("the mp4 format cannot hold ") + avcodec_get_name(id) +
+                             "; the file is written in its 3GPP form");
+            return threeGpp;
+        }
+    }
+    return format;
+}
+
 OptionList MuxerDefaults(const AVOutputFormat* format) {
     if (NameIs(format, "vcd"))
         return {{"packetsize", "2324"}, {"muxrate", "1411200"}, {"preload", "440000"}};

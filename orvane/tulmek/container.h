@@ -4,6 +4,7 @@
 #include "libav_util.h"
 
 #include <string>
+#include <vector>
 
 namespace tulmek {
 
@@ -18,6 +19,11 @@ bool MuxerTakesAudio(const AVOutputFormat* format);
 
 // image2: the output is one picture file.
 bool IsPictureMuxer(const AVOutputFormat* format);
+
+// The MP4 muxer refuses H.263 and AMR, which the 3GPP form of the same file
+// format takes: such streams go into an .mp4 through the 3gp muxer.
+const AVOutputFormat* FitMuxerToCodecs(const AVOutputFormat* format, const std::vector<AVCodecID>& codecs,
+                                       std::vector<std::string>* notes);
 
 // Muxer options that a target format needs (VCD, SVCD and DVD packet sizes and rates).
 OptionList MuxerDefaults(const AVOutputFormat* format);

@@ -99,9 +99,13 @@ EncoderChoice ResolveEncoder(const std::string& requested, AVMediaType type, con
     return choice;
 }
 
-std::string CodecLabel(AVCodecID id) {
-    const AVCodecDescriptor* desc = avcodec_descriptor_get(id);
-    return desc ? desc->name : "unknown";
+EncoderChoice FitEncoderToMuxer(const EncoderChoice& choice, const AVOutputFormat* muxer) {
+    // FLV lists plain H.263 but refuses it outside its "unofficial" mode.
+    if (choice.id != AV_CODEC_ID_H263 || std::string_view(muxer->name) != "flv")
+        return choice;
+    EncoderChoice flv = ForCodecId(AV_CODEC_ID_FLV1);
+    flv.note = "the flv format takes no plain H.263; Sorenson H.263 (flv) is written instead";
+    return flv.valid() ? flv : choice;
 }
 
 }  // namespace tulmek

@@ -28,7 +28,7 @@ struct EncoderChoice {
 EncoderChoice ResolveEncoder(const std::string& requested, AVMediaType type, const AVOutputFormat* muxer,
                              const std::string& outputPath, std::string* error);
 
-// Describes an encoder id for messages ("H.263", "AAC").
-std::string CodecLabel(AVCodecID id);
+// Sorenson H.263 stands in for H.263 in containers that take only the former (FLV).
+EncoderChoice FitEncoderToMuxer(const EncoderChoice& choice, const AVOutputFormat* muxer);
 
 }  // namespace tulmek

@@ -5,6 +5,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace tulmek {
@@ -96,6 +97,17 @@ std::unique_ptr<LibavEncoder> LibavEncoder::OpenAudio(const AVCodec* codec, cons
 
 int LibavEncoder::FillParameters(AVCodecParameters* par) const {
     return avcodec_parameters_from_context(par, context_.get());
+}
+
+void LibavEncoder::DescribeStream(AVStream* stream) const {
+    // The MPEG muxers size their buffers from the encoder's rate-control properties.
+    for (int i = 0; i < context_->nb_coded_side_data; ++i) {
+        const AVPacketSideData& sd = context_->coded_side_data[i];
+        if (uint8_t* dst = av_stream_new_side_data(stream, sd.type, sd.size))
+            memcpy(dst, sd.data, sd.size);
+    }
+    if (context_->codec_type == AVMEDIA_TYPE_VIDEO)
+        stream->avg_frame_rate = context_->framerate;
 }
 
 int LibavEncoder::frameSize() const {

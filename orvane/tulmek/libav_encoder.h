@@ -33,6 +33,7 @@ public:
                                                    std::string* error);
 
     int FillParameters(AVCodecParameters* par) const override;
+    void DescribeStream(AVStream* stream) const override;
     AVRational timeBase() const override { return context_->time_base; }
     int frameSize() const override;
     int Send(AVFrame* frame) override;

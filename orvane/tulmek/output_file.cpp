@@ -21,6 +21,8 @@ std::unique_ptr<OutputFile> OutputFile::Create(const AVOutputFormat* format, con
         *error = "cannot set up the " + std::string(format->name) + " format: " + AvError(ret);
         return nullptr;
     }
+    // As the ffmpeg program does: MPEG program streams need room to interleave.
+    out->context_->max_delay = 700000;
     for (const auto& [key, value] : options.metadata)
         av_dict_set(&out->context_->metadata, key.c_str(), value.c_str(), 0);
     out->muxerOptions_ = MuxerDefaults(format);
@@ -52,6 +54,7 @@ int OutputFile::SetStream(int slot, const StreamEncoder& encoder) {
     if (ret < 0)
         return ret;
     s.timeBase = encoder.timeBase();
+    s.encoder = &encoder;
     s.state = Slot::State::Ready;
     return 0;
 }
@@ -85,6 +88,7 @@ int OutputFile::Start(Adjustments* notes, std::string* error) {
         s.stream->time_base = s.timeBase;  // a hint; the muxer picks its own in the header
         if (s.parameters->codec_type == AVMEDIA_TYPE_VIDEO)
             s.stream->sample_aspect_ratio = s.parameters->sample_aspect_ratio;
+        s.encoder->DescribeStream(s.stream);
     }
     if (!(context_->oformat->flags & AVFMT_NOFILE)) {
         int ret = avio_open(&context_->pb, path_.c_str(), AVIO_FLAG_WRITE);

@@ -28,7 +28,7 @@ public:
 
     // A stream slot, in output order.
     int ReserveStream();
-    // The slot's parameters, once its encoder is open.
+    // The slot's parameters, once its encoder is open. The encoder must live until Start.
     int SetStream(int slot, const StreamEncoder& encoder);
     // A slot that will get no data; it is left out of the file.
     void DropStream(int slot);
@@ -53,6 +53,7 @@ private:
         enum class State { Pending, Ready, Dropped } state = State::Pending;
         AVCodecParameters* parameters = nullptr;
         AVRational timeBase{1, 1};
+        const StreamEncoder* encoder = nullptr;  // outlives the header
         AVStream* stream = nullptr;
     };
     struct HeldPacket {

@@ -11,6 +11,8 @@ public:
 
     // Fills the output stream's parameters (after the encoder is open).
     virtual int FillParameters(AVCodecParameters* par) const = 0;
+    // Adds what the stream carries besides its parameters (rate-control side data).
+    virtual void DescribeStream(AVStream*) const {}
     virtual AVRational timeBase() const = 0;
     // Samples per audio frame the encoder needs, 0 when any count will do.
     virtual int frameSize() const = 0;

@@ -58,14 +58,21 @@ bool Transcoder::Prepare() {
         error_ = "the input has no stream that the output can take";
         return false;
     }
+    std::vector<Planned> planned;
+    if (!ChooseEncoders(selected, &planned))
+        return false;
+    Adjustments notes;
+    std::vector<AVCodecID> codecs;
+    for (const Planned& p : planned)
+        codecs.push_back(p.encoder.id);
+    format_ = FitMuxerToCodecs(format_, codecs, &notes);
     output_ = OutputFile::Create(format_, options_, &error_);
     if (!output_)
         return false;
     watchdog_.SetOutputPath(options_.output);
     streamContext_.reset(new StreamContext{options_, format_, *output_, channel_, std::max(options_.threads, 0)});
-    if (!CreateStreams(selected))
+    if (!CreateStreams(planned))
         return false;
-    Adjustments notes;
     for (auto& input : inputs_) {
         std::vector<int> used;
         for (const auto& s : streams_)
@@ -75,7 +82,7 @@ bool Transcoder::Prepare() {
         input->SeekTo(options_.startUs, &notes);
     }
     for (const std::string& note : notes)
-        channel_.Text(TextLevel::Warning, note);
+        channel_.Text(TextLevel::Info, note);
     return true;
 }
 
@@ -129,27 +136,37 @@ std::vector<Transcoder::Selected> Transcoder::SelectStreams() {
     return selected;
 }
 
-bool Transcoder::CreateStreams(const std::vector<Selected>& selected) {
+bool Transcoder::ChooseEncoders(const std::vector<Selected>& selected, std::vector<Planned>* planned) {
     for (const Selected& sel : selected) {
-        InputFile& input = *inputs_[static_cast<size_t>(sel.input)];
-        const AVMediaType type = input.stream(sel.stream)->codecpar->codec_type;
+        const AVMediaType type = inputs_[static_cast<size_t>(sel.input)]->stream(sel.stream)->codecpar->codec_type;
         const bool video = type == AVMEDIA_TYPE_VIDEO;
-        std::optional<PresetFile> preset;
+        Planned p{sel, {}, std::nullopt};
         const std::string& presetPath = video ? options_.video.presetFile : options_.audio.presetFile;
         if (!presetPath.empty()) {
-            preset.emplace();
-            if (!ReadPresetFile(presetPath, type, &*preset, &error_))
+            p.preset.emplace();
+            if (!ReadPresetFile(presetPath, type, &*p.preset, &error_))
                 return false;
-            for (const std::string& w : preset->warnings)
+            for (const std::string& w : p.preset->warnings)
                 channel_.Text(TextLevel::Warning, w);
         }
+        // The command line's encoder first, then the preset file's, then the format's default.
         std::string requested = video ? options_.video.codec : options_.audio.codec;
-        if (requested.empty() && preset)
-            requested = preset->codec;
-        EncoderChoice encoder = ResolveEncoder(requested, type, format_, options_.output, &error_);
-        if (!encoder.valid())
+        if (requested.empty() && p.preset)
+            requested = p.preset->codec;
+        p.encoder = ResolveEncoder(requested, type, format_, options_.output, &error_);
+        if (!p.encoder.valid())
             return false;
-        auto stream = std::make_unique<OutputStream>(*streamContext_, input, sel.stream, encoder, std::move(preset));
+        p.encoder = FitEncoderToMuxer(p.encoder, format_);
+        planned->push_back(std::move(p));
+    }
+    return true;
+}
+
+bool Transcoder::CreateStreams(std::vector<Planned>& planned) {
+    for (Planned& p : planned) {
+        InputFile& input = *inputs_[static_cast<size_t>(p.source.input)];
+        auto stream = std::make_unique<OutputStream>(*streamContext_, input, p.source.stream, p.encoder,
+                                                     std::move(p.preset));
         if (!stream->OpenDecoder(&error_))
             return false;
         streams_.push_back(std::move(stream));

@@ -2,15 +2,18 @@
 // the end of the file.
 #pragma once
 
+#include "encoder_names.h"
 #include "input_file.h"
 #include "options.h"
 #include "output_file.h"
 #include "output_stream.h"
+#include "preset_file.h"
 #include "progress.h"
 #include "stop_control.h"
 #include "tool_channel.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,13 @@ private:
     bool Prepare();
     bool OpenInputs();
     std::vector<Selected> SelectStreams();
-    bool CreateStreams(const std::vector<Selected>& selected);
+    struct Planned {
+        Selected source;
+        EncoderChoice encoder;
+        std::optional<PresetFile> preset;
+    };
+    bool ChooseEncoders(const std::vector<Selected>& selected, std::vector<Planned>* planned);
+    bool CreateStreams(std::vector<Planned>& planned);
     int64_t TotalDurationUs() const;
     bool Loop();
     bool StartOutputWhenReady();
