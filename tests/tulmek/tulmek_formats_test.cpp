@@ -220,8 +220,9 @@ TEST_P(TulmekFormats, ConvertsToTheExpectedStreams) {
         EXPECT_EQ(a.channels, e.channels);
         EXPECT_EQ(a.sampleRate, e.sampleRate);
     }
-    if (e.format != "swf")  // SWF headers carry no duration
+    if (e.format != "swf") {  // SWF headers carry no duration
         EXPECT_NEAR(p.duration, 1.0, 0.2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, TulmekFormats, ::testing::ValuesIn(kCases),
