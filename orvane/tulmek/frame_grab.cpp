@@ -52,25 +52,33 @@ int FrameGrab::Run() {
         index = input->BestStream(AVMEDIA_TYPE_VIDEO, true);  // cover art beats nothing
     if (index < 0)
         return Fail("'" + input->path() + "' has no picture to grab");
-    AVStream* stream = input->stream(index);
-    auto decoder = Decoder::Open(input->context(), stream, std::max(options_.threads, 0), &error);
-    if (!decoder)
+    FramePtr frame = DecodeFrameAt(*input, index, &error);
+    if (!frame)
         return Fail(error);
-    input->DiscardAllBut({index});
-    Adjustments notes;
-    input->SeekTo(options_.startUs, &notes);
+    if (!WritePicture(*input, index, frame.get(), &error))
+        return Fail(error);
+    reporter_.End();
+    return 0;
+}
 
-    // Decode up to the first frame at or after the time; keep the latest one in case
-    // the file ends before it.
-    const int64_t zero = input->ZeroIn(stream->time_base);
-    FramePtr frame = MakeFrame();
-    FramePtr chosen = MakeFrame();
-    bool have = false, reached = false, draining = false;
+FramePtr FrameGrab::DecodeFrameAt(InputFile& input, int index, std::string* error) {
+    AVStream* stream = input.stream(index);
+    auto decoder = Decoder::Open(input.context(), stream, std::max(options_.threads, 0), error);
+    if (!decoder)
+        return nullptr;
+    input.DiscardAllBut({index});
+    Adjustments notes;
+    input.SeekTo(options_.startUs, &notes);
+    for (const std::string& note : notes)
+        channel_.Text(TextLevel::Info, note);
+
+    const int64_t start = input.ZeroIn(stream->time_base);
+    FramePtr frame = MakeFrame(), chosen = MakeFrame();
     PacketPtr packet = MakePacket();
-    while (!reached && !stop_.aborted()) {
+    bool have = false, draining = false;
+    while (!stop_.aborted()) {
         if (!draining) {
-            int ret = input->ReadPacket(packet.get());
-            if (ret < 0) {
+            if (input.ReadPacket(packet.get()) < 0) {
                 draining = true;
                 decoder->Send(nullptr);
             } else {
@@ -82,36 +90,43 @@ int FrameGrab::Run() {
         }
         int ret;
         while ((ret = decoder->Receive(frame.get())) >= 0) {
-            int64_t ts = frame->best_effort_timestamp;
+            const int64_t ts = frame->best_effort_timestamp;
             av_frame_unref(chosen.get());
             av_frame_move_ref(chosen.get(), frame.get());
             have = true;
-            if (ts == AV_NOPTS_VALUE || ts >= zero) {
-                reached = true;
-                break;
-            }
+            if (ts == AV_NOPTS_VALUE || ts >= start)
+                return chosen;
         }
-        if (draining && !reached && ret != AVERROR(EAGAIN))
-            break;  // drained
+        if (draining && ret != AVERROR(EAGAIN))
+            break;  // the decoder is empty: the time is past the end
     }
     if (stop_.aborted())
-        return Fail(stop_.ReasonText());
-    if (!have)
-        return Fail("no picture could be decoded from '" + input->path() + "'");
+        *error = stop_.ReasonText();
+    else if (!have)
+        *error = "no picture could be decoded from '" + input.path() + "'";
+    return have && !stop_.aborted() ? std::move(chosen) : nullptr;
+}
 
-    // Encoder and layout.
-    std::string requested = options_.video.codec.empty() ? PictureEncoderFor(options_.output) : options_.video.codec;
-    EncoderChoice choice = ResolveEncoder(requested, AVMEDIA_TYPE_VIDEO, format_, options_.output, &error);
-    if (!choice.valid() || !choice.codec)
-        return Fail(error.empty() ? "no picture encoder" : error);
+bool FrameGrab::WritePicture(const InputFile& input, int index, AVFrame* frame, std::string* error) {
+    const std::string requested =
+        options_.video.codec.empty() ? PictureEncoderFor(options_.output) : options_.video.codec;
+    EncoderChoice choice = ResolveEncoder(requested, AVMEDIA_TYPE_VIDEO, format_, options_.output, error);
+    if (!choice.valid() || !choice.codec) {
+        if (error->empty())
+            *error = "no picture encoder";
+        return false;
+    }
     VideoSource source;
-    source.width = chosen->width;
-    source.height = chosen->height;
-    source.pixelFormat = static_cast<AVPixelFormat>(chosen->format);
-    source.sampleAspect = av_guess_sample_aspect_ratio(input->context(), stream, chosen.get());
+    source.width = frame->width;
+    source.height = frame->height;
+    source.pixelFormat = static_cast<AVPixelFormat>(frame->format);
+    source.sampleAspect = av_guess_sample_aspect_ratio(input.context(), input.stream(index), frame);
     VideoPlan plan;
-    if (!PlanVideo(options_, source, choice, format_, &plan, &notes, &error))
-        return Fail(error);
+    Adjustments notes;
+    if (!PlanVideo(options_, source, choice, format_, &plan, &notes, error))
+        return false;
+
+    // Crop, size and pixel format through the same filters as a conversion, without timing.
     VideoChain chain;
     chain.crop = plan.crop;
     chain.width = plan.width;
@@ -119,45 +134,50 @@ int FrameGrab::Run() {
     chain.displayAspect = plan.displayAspect;
     chain.pixelFormat = plan.pixelFormat;
     chain.palette = plan.palette;
-    chosen->pts = 0;
-    auto graph = FilterGraph::CreateVideo(VideoInputOf(chosen.get(), AVRational{1, 25}, AVRational{25, 1}),
-                                          DescribeVideoChain(chain), 0, &error);
+    frame->pts = 0;
+    auto graph = FilterGraph::CreateVideo(VideoInputOf(frame, AVRational{1, 25}, AVRational{25, 1}),
+                                          DescribeVideoChain(chain), 0, error);
+    FramePtr picture = MakeFrame();
     if (!graph)
-        return Fail(error);
-    if (graph->Push(chosen.get()) < 0 || graph->Push(nullptr) < 0 || graph->Pull(frame.get()) < 0)
-        return Fail("cannot convert the picture");
+        return false;
+    if (graph->Push(frame) < 0 || graph->Close(1) < 0 || graph->Pull(picture.get()) < 0) {
+        *error = "cannot convert the picture";
+        return false;
+    }
 
-    auto output = OutputFile::Create(format_, options_, &error);
+    auto output = OutputFile::Create(format_, options_, error);
     if (!output)
-        return Fail(error);
-    watchdog_.SetOutputPath(options_.output);
-    int slot = output->ReserveStream();
+        return false;
+    const int slot = output->ReserveStream();
     VideoLayout layout{graph->width(), graph->height(), graph->pixelFormat(), graph->sampleAspect(), {25, 1}};
     EncoderSetup setup;
     if (choice.id == AV_CODEC_ID_MJPEG)
         setup.quantiser = kJpegQuantiser;
-    auto encoder = LibavEncoder::OpenVideo(choice.codec, layout, setup, false, &notes, &error);
+    auto encoder = LibavEncoder::OpenVideo(choice.codec, layout, setup, false, &notes, error);
     for (const std::string& note : notes)
         channel_.Text(TextLevel::Info, note);
-    if (!encoder)
-        return Fail(error);
-    if (output->SetStream(slot, *encoder) < 0)
-        return Fail("cannot describe the picture");
+    if (!encoder || output->SetStream(slot, *encoder) < 0)
+        return false;
     reporter_.Begin(0);
-    if (output->Start(&notes, &error) < 0)
-        return Fail(error);
-    frame->pts = 0;
-    if (encoder->Send(frame.get()) < 0 || encoder->Send(nullptr) < 0)
-        return Fail("cannot encode the picture");
-    int ret;
-    while ((ret = encoder->Receive(packet.get())) >= 0)
-        if (output->Write(slot, packet.get(), encoder->timeBase()) < 0)
-            return Fail("cannot write '" + options_.output + "'");
-    if (output->Finish(&error) < 0)
-        return Fail(error);
+    if (output->Start(&notes, error) < 0)
+        return false;
+    watchdog_.SetOutputPath(options_.output);
+    picture->pts = 0;
+    PacketPtr packet = MakePacket();
+    if (encoder->Send(picture.get()) < 0 || encoder->Send(nullptr) < 0) {
+        *error = "cannot encode the picture";
+        return false;
+    }
+    while (encoder->Receive(packet.get()) >= 0) {
+        if (output->Write(slot, packet.get(), encoder->timeBase()) < 0) {
+            *error = "cannot write '" + options_.output + "'";
+            return false;
+        }
+    }
+    if (output->Finish(error) < 0)
+        return false;
     reporter_.Update(0, output->bytesWritten());
-    reporter_.End();
-    return 0;
+    return true;
 }
 
 }  // namespace tulmek

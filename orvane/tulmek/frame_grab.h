@@ -5,6 +5,7 @@
 // time past the end gives the last frame.
 #pragma once
 
+#include "input_file.h"
 #include "libav_util.h"
 #include "options.h"
 #include "progress.h"
@@ -21,6 +22,10 @@ public:
     int Run();
 
 private:
+    // The frame at or after the start time (the last one when the file ends before it).
+    FramePtr DecodeFrameAt(InputFile& input, int streamIndex, std::string* error);
+    // Converts the frame for the picture encoder and writes the file.
+    bool WritePicture(const InputFile& input, int streamIndex, AVFrame* frame, std::string* error);
     int Fail(const std::string& message);
 
     const Options& options_;

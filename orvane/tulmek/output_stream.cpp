@@ -330,6 +330,7 @@ int OutputStream::WritePackets(std::string* error) {
                                                              AVRational{1, AV_TIME_BASE}));
         ret = ctx_.output.Write(slot_, packet_.get(), tb);
         av_packet_unref(packet_.get());
+        ++packetsWritten_;
         if (ret < 0) {
             *error = "cannot write the output file: " + AvError(ret);
             return ret;

@@ -53,6 +53,7 @@ public:
     bool dropped() const { return dropped_; }
     // End of the last packet written, on the output timeline.
     int64_t positionUs() const { return positionUs_; }
+    int64_t packetsWritten() const { return packetsWritten_; }
 
 private:
     int HandleFrame(AVFrame* frame, std::string* error);
@@ -91,6 +92,7 @@ private:
     int64_t nextPts_ = AV_NOPTS_VALUE;  // where the next frame would start, graph time base
     int64_t framesEncoded_ = 0;
     int64_t positionUs_ = 0;
+    int64_t packetsWritten_ = 0;
     int decodeErrors_ = 0;
     bool decoderDrained_ = false;
     bool encoderFlushed_ = false;

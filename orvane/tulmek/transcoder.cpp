@@ -38,6 +38,10 @@ int Transcoder::Run() {
             return Fail(stop_.ReasonText());
         return Fail(error_);
     }
+    const bool anything = std::any_of(streams_.begin(), streams_.end(),
+                                      [](const auto& s) { return s->packetsWritten() > 0; });
+    if (!anything)
+        return Fail("nothing to convert: the input has no frames in the time asked for");
     std::string error;
     if (output_->Finish(&error) < 0)
         return Fail(error);
@@ -69,7 +73,6 @@ bool Transcoder::Prepare() {
     output_ = OutputFile::Create(format_, options_, &error_);
     if (!output_)
         return false;
-    watchdog_.SetOutputPath(options_.output);
     streamContext_.reset(new StreamContext{options_, format_, *output_, channel_, std::max(options_.threads, 0)});
     if (!CreateStreams(planned))
         return false;
@@ -167,8 +170,9 @@ bool Transcoder::CreateStreams(std::vector<Planned>& planned) {
         InputFile& input = *inputs_[static_cast<size_t>(p.source.input)];
         auto stream = std::make_unique<OutputStream>(*streamContext_, input, p.source.stream, p.encoder,
                                                      std::move(p.preset));
-        if (!stream->OpenDecoder(&error_))
-            return false;
+        std::string why;
+        if (!stream->OpenDecoder(&why))  // convert the other streams without it
+            stream->Drop(why + "; the output has no " + av_get_media_type_string(stream->type()));
         streams_.push_back(std::move(stream));
     }
     return true;
@@ -238,6 +242,7 @@ bool Transcoder::StartOutputWhenReady() {
     }
     reporter_.Begin(TotalDurationUs());  // the total before the first frame is written
     Adjustments notes;
+    watchdog_.SetOutputPath(options_.output);  // from here on the file is ours to remove
     if (output_->Start(&notes, &error_) < 0)
         return false;
     for (const std::string& note : notes)

@@ -52,6 +52,14 @@ TEST(TulmekCut, StartsAtTheFrameAndSampleAsked) {
     }
 }
 
+TEST(TulmekCut, StartPastTheEndIsAFailureNotAnEmptyFile) {
+    testsupport::TempDir dir;
+    const std::string out = dir.file("empty.mp4");
+    auto r = RunTulmek({"-i", SmallClip(), "-ss", "0:00:05.000", "-y", out});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_FALSE(fs::exists(out));
+}
+
 TEST(TulmekVolume, ScalesTheLevelBy256ths) {
     testsupport::TempDir dir;
     auto level = [&](const char* vol) {
@@ -183,6 +191,19 @@ TEST(TulmekInputs, SecondInputIsPlacedAtItsOffset) {
     const std::string head = dir.file("head.wav");
     ASSERT_EQ(RunTulmek({"-i", out, "-t", "0:00:00.400", "-vn", "-acodec", "pcm_s16le", "-y", head}).exitCode, 0);
     EXPECT_LT(AudioLevel(head), 10);
+}
+
+TEST(TulmekRateControl, ThreadsAndBufferSizeReachTheEncoder) {
+    testsupport::TempDir dir;
+    const std::string out = dir.file("vbv.mp4");
+    auto r = RunTulmek({"-threads", "2", "-bufsize", "2000000", "-i", SmallClip(), "-vcodec", "libx264", "-b:v",
+                        "1000000", "-y", out});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // libx264 writes its settings into the stream.
+    std::ifstream in(out, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("vbv_bufsize=2000"), std::string::npos);
+    EXPECT_NE(bytes.find("vbv_maxrate=1000"), std::string::npos);
 }
 
 TEST(TulmekSizeLimit, EndsAPlayableFileAtTheSize) {
