@@ -6,15 +6,12 @@
 
 #include "container.h"
 #include "frame_grab.h"
+#include "library_log.h"
 #include "options.h"
 #include "progress.h"
 #include "stop_control.h"
 #include "tool_channel.h"
 #include "transcoder.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 #include <cstdio>
 #include <string>
@@ -30,8 +27,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Tulmek: %s\n", parsed.error.c_str());
         return 2;
     }
-    // Our own messages say what went wrong; the libraries' chatter only on errors.
-    av_log_set_level(AV_LOG_ERROR);
+    // Our own messages say what went wrong; the libraries' only on errors.
+    LimitLibraryLog(20);
 
     StopControl stop;
     stop.InstallSignalHandlers();

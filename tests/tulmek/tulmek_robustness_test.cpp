@@ -112,6 +112,27 @@ TEST(TulmekDamagedInput, TruncatedStreamConvertsWhatIsThere) {
     }
 }
 
+TEST(TulmekDamagedInput, DamagedMiddleIsSkipped) {
+    testsupport::TempDir dir;
+    const std::string damaged = dir.file("damaged.mp4");
+    fs::copy_file(SyncClip(), damaged);
+    {
+        std::fstream f(damaged, std::ios::in | std::ios::out | std::ios::binary);
+        const auto size = static_cast<std::streamoff>(fs::file_size(damaged));
+        std::string noise(20000, '\0');
+        for (size_t i = 0; i < noise.size(); ++i)
+            noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+        for (std::streamoff at : {size / 4, size / 2})
+            f.seekp(at).write(noise.data(), static_cast<std::streamsize>(noise.size()));
+    }
+    const std::string out = dir.file("repaired.avi");
+    auto r = RunTulmek({"-i", damaged, "-vcodec", "mpeg4", "-acodec", "libmp3lame", "-y", out});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Probed p = Probe(out);
+    ASSERT_TRUE(p.Video() && p.Audio());
+    EXPECT_NEAR(p.duration, 20, 0.5);
+}
+
 TEST(TulmekDamagedInput, UnreadableFileFailsCleanly) {
     testsupport::TempDir dir;
     // An MP4 whose index at the end is cut off cannot be read at all.
