@@ -29,6 +29,7 @@ namespace {
 
 struct Measure {
     double seconds = 0;
+    double cpuSeconds = 0;  // user + system: less sensitive to a busy machine than wall time
     long peakKb = 0;
     int exitCode = -1;
 };
@@ -56,6 +57,8 @@ Measure RunMeasured(const std::vector<std::string>& argv) {
     }
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m.peakKb = usage.ru_maxrss;
+    m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return m;
 }
@@ -113,10 +116,10 @@ int main(int argc, char** argv) {
          {"-f", "avi", "-c:v", "mpeg4", "-b:v", "8000000", "-c:a", "libmp3lame", "-b:a", "128000"}},
     };
 
-    std::printf("%-16s %-8s %10s %12s\n", "case", "program", "wall (s)", "peak (MiB)");
+    std::printf("%-16s %-8s %10s %10s %12s\n", "case", "program", "wall (s)", "cpu (s)", "peak (MiB)");
     int failures = 0;
     for (const Case& c : cases) {
-        std::vector<double> tWall, tMem, fWall, fMem;
+        std::vector<double> tWall, tCpu, tMem, fWall, fCpu, fMem;
         for (int r = 0; r < runs; ++r) {
             const std::string out = (work / (std::string("out") + c.extension)).string();
             std::vector<std::string> ff{"ffmpeg", "-nostdin", "-loglevel", "error", "-i", clip};
@@ -133,16 +136,20 @@ int main(int argc, char** argv) {
                 break;
             }
             fWall.push_back(f.seconds);
+            fCpu.push_back(f.cpuSeconds);
+            tCpu.push_back(t.cpuSeconds);
             fMem.push_back(f.peakKb / 1024.0);
             tWall.push_back(t.seconds);
             tMem.push_back(t.peakKb / 1024.0);
         }
         if (tWall.empty())
             continue;
-        std::printf("%-16s %-8s %10.2f %12.1f\n", c.name, "ffmpeg", Median(fWall), Median(fMem));
-        std::printf("%-16s %-8s %10.2f %12.1f\n", c.name, "Tulmek", Median(tWall), Median(tMem));
-        std::printf("%-16s %-8s %10.3f %12.3f   (Tulmek / ffmpeg; wall goal <= 1.03)\n", c.name, "ratio",
-                    Median(tWall) / Median(fWall), Median(tMem) / Median(fMem));
+        std::printf("%-16s %-8s %10.2f %10.2f %12.1f\n", c.name, "ffmpeg", Median(fWall), Median(fCpu),
+                    Median(fMem));
+        std::printf("%-16s %-8s %10.2f %10.2f %12.1f\n", c.name, "Tulmek", Median(tWall), Median(tCpu),
+                    Median(tMem));
+        std::printf("%-16s %-8s %10.3f %10.3f %12.3f   (Tulmek / ffmpeg; wall goal <= 1.03)\n", c.name, "ratio",
+                    Median(tWall) / Median(fWall), Median(tCpu) / Median(fCpu), Median(tMem) / Median(fMem));
     }
     fs::remove_all(work);
     return failures == 0 ? 0 : 1;

@@ -211,10 +211,6 @@ OutputStream* Transcoder::StreamFor(const InputFile& input, int index) {
     return nullptr;
 }
 
-bool Transcoder::AllStreamsDone() const {
-    return std::all_of(streams_.begin(), streams_.end(), [](const auto& s) { return s->done(); });
-}
-
 bool Transcoder::SizeLimitReached() const {
     return options_.sizeLimit > 0 && output_->started() && output_->bytesWritten() >= options_.sizeLimit;
 }

@@ -50,7 +50,6 @@ private:
     bool FinishInput(InputFile& input);
     InputFile* NextInput();
     OutputStream* StreamFor(const InputFile& input, int index);
-    bool AllStreamsDone() const;
     bool SizeLimitReached() const;
     void PublishProgress();
     int Fail(const std::string& message);
