@@ -150,6 +150,7 @@ MainWindow::MainWindow(MainWindowServices services, MainWindowState state, QWidg
     CreateControls();
     CreateToolbars();
     CreateMenus();
+    RegisterControls();
 
     // 3. Nothing of iTunes shows without it.
     autoAddToITunes_->setVisible(services_.iTunesInstalled);
@@ -194,7 +195,15 @@ ConvertHost& MainWindow::ConversionHost() { return *host_; }
 
 QWidget* MainWindow::Control(int id) const {
     if (id == kMainDialogId) return const_cast<MainWindow*>(this);
-    return widgets::FindControl(this, id);
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+void MainWindow::RegisterControls() {
+    // The window's own controls only: a dialog it runs may reuse numbers.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (const int id = widgets::ControlIdOf(child); id != 0 && !controls_.contains(id)) controls_[id] = child;
+    }
 }
 
 QAction* MainWindow::Command(int id) const {

@@ -185,6 +185,7 @@ private:
     void CreateCommands();
     void CreateToolbars();
     void CreateMenus();
+    void RegisterControls();
     void ApplyLayout();
     void InitOutputFolder();
     void ScheduleCommandUpdate();
@@ -248,6 +249,7 @@ private:
     QToolBar* fileToolbar_ = nullptr;
     QToolBar* optionsToolbar_ = nullptr;
 
+    std::map<int, QWidget*> controls_;
     std::map<int, QAction*> actions_;
     std::map<int, std::function<void()>> handlers_;
     std::vector<QMenu*> popups_;
