@@ -1,0 +1,16 @@
+#include "convert_job.h"
+
+namespace converter {
+
+void ApplyJobToParams(tools::EncodeParams& params, const std::string& tempPath, ConvertItem& item) {
+    params.inputPath = item.sourcePath;
+    params.outputPath = tempPath;
+    params.start = item.cutStart < 0 ? 0 : item.cutStart;
+    if (item.cutEnd > 0 && item.cutEnd <= item.cutStart)
+        item.cutEnd = -1;
+    if (item.cutEnd > 0)
+        params.duration = item.cutEnd - params.start + 1;
+    params.volume = item.volume;
+}
+
+}  // namespace converter
