@@ -53,11 +53,16 @@ public:
     virtual void SetStoredOverwritePolicy(int32_t policy) = 0;
 
     // The "Rename or Overwrite?" question for an existing output. `name` comes in
-    // as the suggested title and goes out as the edited one. When
-    // `overwriteAllowed` is false (the existing file is the source itself) the
-    // overwrite answers are not to be offered.
-    virtual ConflictAnswer AskOverwrite(const std::string& existingPath, std::string& name,
-                                        bool overwriteAllowed) = 0;
+    // as the suggested title and goes out as the edited one.
+    virtual ConflictAnswer AskOverwrite(const std::string& existingPath, std::string& name) = 0;
+    // The worker asks through this one. When `overwriteAllowed` is false the
+    // existing file is the source itself, and a host that can should not offer
+    // the overwrite answers (if given anyway, the file gets the suggested name).
+    virtual ConflictAnswer AskAboutExistingOutput(const std::string& existingPath, std::string& name,
+                                                  bool overwriteAllowed) {
+        (void)overwriteAllowed;
+        return AskOverwrite(existingPath, name);
+    }
 
     // Handle of the message window that receives the encoder's progress records.
     virtual int64_t CallbackWindow() = 0;

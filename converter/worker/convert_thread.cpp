@@ -342,7 +342,7 @@ int CConvertThread::ConvertOne(ConvertItem& item, int32_t& policy) {
 
     ConflictHandlers handlers;
     handlers.ask = [this](const std::string& existing, std::string& name, bool overwriteAllowed) {
-        return OnUi([&] { return host_.AskOverwrite(existing, name, overwriteAllowed); });
+        return OnUi([&] { return host_.AskAboutExistingOutput(existing, name, overwriteAllowed); });
     };
     handlers.storePolicy = [this](int32_t p) { OnUi([&] { host_.SetStoredOverwritePolicy(p); }); };
     if (!ResolveOutputConflict(outputPath, policy, handlers, job.sourcePath))
@@ -405,7 +405,7 @@ int CConvertThread::MoveToOutput(const std::string& tempPath, std::string& outpu
             return kResultFailed;
         ConflictHandlers handlers;
         handlers.ask = [this](const std::string& existing, std::string& name, bool overwriteAllowed) {
-            return OnUi([&] { return host_.AskOverwrite(existing, name, overwriteAllowed); });
+            return OnUi([&] { return host_.AskAboutExistingOutput(existing, name, overwriteAllowed); });
         };
         handlers.storePolicy = [this](int32_t p) { OnUi([&] { host_.SetStoredOverwritePolicy(p); }); };
         if (!ResolveOutputConflict(outputPath, policy, handlers, sourcePath))

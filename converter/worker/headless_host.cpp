@@ -62,8 +62,12 @@ void HeadlessConvertHost::SetStoredOverwritePolicy(int32_t policy) {
         storedPolicy = policy;
 }
 
-ConflictAnswer HeadlessConvertHost::AskOverwrite(const std::string& existingPath, std::string& name,
-                                                 bool overwriteAllowed) {
+ConflictAnswer HeadlessConvertHost::AskOverwrite(const std::string& existingPath, std::string& name) {
+    return AskAboutExistingOutput(existingPath, name, true);
+}
+
+ConflictAnswer HeadlessConvertHost::AskAboutExistingOutput(const std::string& existingPath, std::string& name,
+                                                           bool overwriteAllowed) {
     questions.push_back(existingPath);
     return answerer ? answerer(existingPath, name, overwriteAllowed) : ConflictAnswer::Cancel;
 }

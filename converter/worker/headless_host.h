@@ -71,7 +71,9 @@ public:
     void SetCellText(int row, int column, const std::string& text) override;
     int32_t StoredOverwritePolicy() override { return storedPolicy; }
     void SetStoredOverwritePolicy(int32_t policy) override;
-    ConflictAnswer AskOverwrite(const std::string& existingPath, std::string& name, bool overwriteAllowed) override;
+    ConflictAnswer AskOverwrite(const std::string& existingPath, std::string& name) override;
+    ConflictAnswer AskAboutExistingOutput(const std::string& existingPath, std::string& name,
+                                          bool overwriteAllowed) override;
     int64_t CallbackWindow() override { return callbackWindow; }
     void ConvertItemDone(int row, ConvertItem* item) override;
     void ConvertDone() override;

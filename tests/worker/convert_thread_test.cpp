@@ -1,0 +1,91 @@
+#include "converter/worker/convert_status.h"
+#include "converter/worker/convert_thread.h"
+#include "converter/worker/headless_host.h"
+#include "test_support.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+using namespace converter;
+
+namespace {
+
+// A host whose per-file hook the test can set.
+class HookedHost : public HeadlessConvertHost {
+public:
+    std::function<void(int row, ConvertItem&)> onItemDone;
+
+protected:
+    void OnItemDone(int row, ConvertItem& item) override {
+        if (onItemDone)
+            onItemDone(row, item);
+    }
+};
+
+// Runs a batch to its end, dispatching events as a window would; false on time-out.
+bool RunBatch(HeadlessConvertHost& host, int timeoutMs = 60000) {
+    CConvertThread thread(host, WorkerTools{});
+    if (!thread.StartBatch())
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!host.batchDone && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return host.batchDone;
+}
+
+}  // namespace
+
+TEST(ConvertThread, AnEmptyListEndsAtOnce) {
+    HeadlessConvertHost host;
+    ASSERT_TRUE(RunBatch(host));
+    EXPECT_EQ(host.itemsDone, 0);
+    EXPECT_EQ(CurrentConvertRow().load(), -1);
+}
+
+TEST(ConvertThread, MissingSourcesFailAndRowsAddedMeanwhileAreConverted) {
+    testsupport::TempDir dir;
+    HookedHost host;
+    host.outputFolder = dir.path().string();
+    host.AddSource(dir.file("missing-1.mkv"));
+    host.AddSource(dir.file("missing-2.mkv"));
+    bool added = false;
+    host.onItemDone = [&](int row, ConvertItem&) {
+        EXPECT_EQ(CurrentConvertRow().load(), row);
+        if (row == 1 && !added) {
+            host.AddSource(dir.file("added-later.mkv"));
+            added = true;
+        }
+    };
+    ASSERT_TRUE(RunBatch(host));
+    ASSERT_EQ(host.RowCount(), 3);
+    EXPECT_EQ(host.itemsDone, 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(host.row(row).statuses, std::vector<int32_t>{kStatusFailedNoSource}) << row;
+        EXPECT_EQ(host.row(row).statusText, "Failed: source file not exists!");
+        EXPECT_EQ(host.row(row).stateImage, kStateImageFailed);
+    }
+    EXPECT_EQ(host.caption, "Corvina");
+    EXPECT_FALSE(host.busy);
+    EXPECT_EQ(CurrentConvertRow().load(), -1);
+}
+
+TEST(ConvertThread, AnOutputFolderThatCannotBeMadeFailsTheFile) {
+    testsupport::TempDir dir;
+    const std::string source = dir.file("clip.mkv");
+    std::ofstream(source) << "data";
+    std::ofstream(dir.file("plain-file")) << "x";
+    for (const std::string& folder : {std::string(), dir.file("plain-file") + "/sub"}) {
+        HeadlessConvertHost host;
+        host.outputFolder = folder;
+        host.AddSource(source);
+        ASSERT_TRUE(RunBatch(host));
+        EXPECT_EQ(host.row(0).item->status, kStatusFailedOutputFolder) << folder;
+        EXPECT_EQ(host.row(0).statusText, "Failed: can't create output folder!");
+    }
+}
