@@ -317,8 +317,8 @@ void CConvertThread::ProbeOutput(ConvertItem& item) {
 int CConvertThread::ConvertOne(ConvertItem& item, int32_t& policy) {
     ConvertItem job = OnUi([&] { return CopyJob(item); });
     // "This file only" answers do not reach the next file.
-    if (policy == kOverwriteThisFile || policy == kRenameThisFile)
-        policy = kOverwriteAsk;
+    if (policy == kPolicyOverwriteThisFile || policy == kPolicyRenameThisFile)
+        policy = kPolicyAsk;
     std::error_code ec;
     if (!fs::exists(job.sourcePath, ec))
         return kResultNoSource;
@@ -395,7 +395,7 @@ int CConvertThread::FillParams(tools::EncodeParams& params, const std::string& t
 int CConvertThread::MoveToOutput(const std::string& tempPath, std::string& outputPath, int32_t& policy,
                                  const std::string& sourcePath) {
     for (int attempt = 0; attempt < kMoveAttempts; ++attempt) {
-        const bool replace = policy == kOverwriteThisFile || policy == kOverwriteAlways;
+        const bool replace = policy == kPolicyOverwriteThisFile || policy == kPolicyOverwriteAlways;
         if (replace)
             return ::rename(tempPath.c_str(), outputPath.c_str()) == 0 ? kResultSucceeded : kResultFailed;
         const int rc = RenameNoReplace(tempPath, outputPath);

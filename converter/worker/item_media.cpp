@@ -3,7 +3,39 @@
 #include "pending_paths.h"
 #include "pending_tools.h"
 
+#include <filesystem>
+
 namespace converter {
+
+SourceCheck ProbeSourceItem(ConvertItem& item, int32_t* cancel) {
+    std::error_code ec;
+    if (!std::filesystem::exists(item.sourcePath, ec))
+        return SourceCheck::Missing;
+    item.sourceInfo = tools::MediaInfo{};
+    item.flags &= ~kItemSourceProbed;
+    item.kind = kKindOther;
+    if (pending::ProbeMediaFile(item.sourcePath, item.sourceInfo, cancel) != 0) {
+        item.sourceInfo = tools::MediaInfo{};
+        return SourceCheck::Unreadable;
+    }
+    item.flags |= kItemSourceProbed;
+    if (!item.sourceInfo.videoStreams.empty())
+        item.kind = kKindVideo;
+    else if (pending::HasOnlyAudio(item.sourceInfo))
+        item.kind = kKindAudioOnly;
+    return pending::IsSingleStillPicture(item.sourceInfo) ? SourceCheck::StillPicture : SourceCheck::Ready;
+}
+
+std::unique_ptr<ConvertItem> PrepareSourceItem(const std::string& path, const tools::ThumbnailSettings& settings,
+                                               const tools::FrameGrabber& grab, int32_t* cancel) {
+    auto item = std::make_unique<ConvertItem>();
+    item->sourcePath = path;
+    if (ProbeSourceItem(*item, cancel) != SourceCheck::Ready)
+        return nullptr;
+    if (item->kind == kKindVideo)
+        MakeThumbnail(*item, settings, grab, cancel);
+    return item;
+}
 
 int MakeThumbnail(ConvertItem& item, const tools::ThumbnailSettings& settings, const tools::FrameGrabber& grab,
                   int32_t* cancel) {

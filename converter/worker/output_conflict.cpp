@@ -37,9 +37,9 @@ bool ResolveOutputConflict(std::string& path, int32_t& policy, const ConflictHan
     if (!pending::Exists(path))
         return true;
     const bool isSource = SameFile(path, protectedPath);
-    if (policy == kOverwriteAlways && !isSource)
+    if (policy == kPolicyOverwriteAlways && !isSource)
         return true;
-    if (policy == kRenameAlways || policy == kOverwriteAlways) {
+    if (policy == kPolicyRenameAlways || policy == kPolicyOverwriteAlways) {
         const PathParts parts = SplitOutputPath(path);
         path = pending::MakeUniquePath(parts.folder, parts.title, parts.extension);
         return true;
@@ -56,11 +56,11 @@ bool ResolveOutputConflict(std::string& path, int32_t& policy, const ConflictHan
             if (!IsAcceptableOutputTitle(name))
                 continue;  // ask again
             path = parts.folder + "/" + name + parts.extension;
-            policy = answer == ConflictAnswer::Rename ? kRenameThisFile : kRenameAlways;
+            policy = answer == ConflictAnswer::Rename ? kPolicyRenameThisFile : kPolicyRenameAlways;
             continue;
         case ConflictAnswer::Overwrite:
         case ConflictAnswer::AlwaysOverwrite:
-            policy = answer == ConflictAnswer::Overwrite ? kOverwriteThisFile : kOverwriteAlways;
+            policy = answer == ConflictAnswer::Overwrite ? kPolicyOverwriteThisFile : kPolicyOverwriteAlways;
             if (!overwriteAllowed) {
                 // The source itself is never replaced: this file takes the suggested name.
                 path = parts.folder + "/" + suggested + parts.extension;
@@ -72,7 +72,7 @@ bool ResolveOutputConflict(std::string& path, int32_t& policy, const ConflictHan
         }
         break;
     }
-    if ((policy == kOverwriteAlways || policy == kRenameAlways) && handlers.storePolicy)
+    if ((policy == kPolicyOverwriteAlways || policy == kPolicyRenameAlways) && handlers.storePolicy)
         handlers.storePolicy(policy);
     return true;
 }

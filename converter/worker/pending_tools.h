@@ -52,6 +52,11 @@ private:
 
 inline int ProbeMediaFile(const std::string&, tools::MediaInfo&, int32_t*) { return -1; }
 
+inline bool HasOnlyAudio(const tools::MediaInfo& info) {
+    return info.videoStreams.empty() && !info.audioStreams.empty();
+}
+inline bool IsSingleStillPicture(const tools::MediaInfo&) { return false; }
+
 inline std::string PresetExtension(const catalog::FormatPreset*) { return ".mp4"; }
 inline int BuildPresetParams(const catalog::FormatPreset*, const tools::MediaStream*, const tools::MediaStream*,
                              tools::EncodeParams&) {

@@ -50,17 +50,17 @@ TEST(OutputConflict, StandingPoliciesDoNotAsk) {
 
     Scripted s;
     std::string path = out;
-    int32_t policy = kOverwriteAsk;
+    int32_t policy = kPolicyAsk;
     EXPECT_TRUE(ResolveOutputConflict(path, policy, s.handlers()));
     EXPECT_EQ(path, out) << "nothing there: nothing to ask";
 
     Touch(out);
-    policy = kOverwriteAlways;
+    policy = kPolicyOverwriteAlways;
     EXPECT_TRUE(ResolveOutputConflict(path, policy, s.handlers()));
     EXPECT_EQ(path, out);
 
     Touch(dir.file("clip (1).mp4"));
-    policy = kRenameAlways;
+    policy = kPolicyRenameAlways;
     EXPECT_TRUE(ResolveOutputConflict(path, policy, s.handlers()));
     EXPECT_EQ(path, dir.file("clip (2).mp4"));
     EXPECT_TRUE(s.asked.empty());
@@ -83,27 +83,27 @@ TEST(OutputConflict, AnswersChangeNameAndPolicy) {
         size_t questions;
     } cases[] = {
         {"rename to a name that exists asks again",
-         {{ConflictAnswer::Rename, "taken"}, {ConflictAnswer::Rename, "fresh"}}, true, "fresh.mp4", kRenameThisFile, {}, 2},
+         {{ConflictAnswer::Rename, "taken"}, {ConflictAnswer::Rename, "fresh"}}, true, "fresh.mp4", kPolicyRenameThisFile, {}, 2},
         {"always auto-rename takes the suggestion", {{ConflictAnswer::AlwaysRename, ""}}, true, "clip (1).mp4",
-         kRenameAlways, {kRenameAlways}, 1},
-        {"overwrite this file", {{ConflictAnswer::Overwrite, ""}}, true, "clip.mp4", kOverwriteThisFile, {}, 1},
-        {"always overwrite", {{ConflictAnswer::AlwaysOverwrite, ""}}, true, "clip.mp4", kOverwriteAlways,
-         {kOverwriteAlways}, 1},
-        {"cancel", {{ConflictAnswer::Cancel, ""}}, false, "clip.mp4", kOverwriteAsk, {}, 1},
+         kPolicyRenameAlways, {kPolicyRenameAlways}, 1},
+        {"overwrite this file", {{ConflictAnswer::Overwrite, ""}}, true, "clip.mp4", kPolicyOverwriteThisFile, {}, 1},
+        {"always overwrite", {{ConflictAnswer::AlwaysOverwrite, ""}}, true, "clip.mp4", kPolicyOverwriteAlways,
+         {kPolicyOverwriteAlways}, 1},
+        {"cancel", {{ConflictAnswer::Cancel, ""}}, false, "clip.mp4", kPolicyAsk, {}, 1},
         {"names that leave the folder are asked again",
          {{ConflictAnswer::Rename, "../escape"}, {ConflictAnswer::Rename, "<empty>"}, {ConflictAnswer::Rename, ".."},
           {ConflictAnswer::Rename, "ok"}},
-         true, "ok.mp4", kRenameThisFile, {}, 4},
+         true, "ok.mp4", kPolicyRenameThisFile, {}, 4},
         {"rename then overwrite the second name",
          {{ConflictAnswer::Rename, "taken"}, {ConflictAnswer::AlwaysOverwrite, ""}}, true, "taken.mp4",
-         kOverwriteAlways, {kOverwriteAlways}, 2},
+         kPolicyOverwriteAlways, {kPolicyOverwriteAlways}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Scripted s;
         s.answers.assign(c.answers.begin(), c.answers.end());
         std::string path = out;
-        int32_t policy = kOverwriteAsk;
+        int32_t policy = kPolicyAsk;
         EXPECT_EQ(ResolveOutputConflict(path, policy, s.handlers()), c.goOn);
         if (c.goOn) {
             EXPECT_EQ(path, dir.file(c.path));
@@ -125,7 +125,7 @@ TEST(OutputConflict, TheSourceIsNeverOfferedForOverwriting) {
     {   // a standing "always overwrite" renames instead
         Scripted s;
         std::string path = source;
-        int32_t policy = kOverwriteAlways;
+        int32_t policy = kPolicyOverwriteAlways;
         EXPECT_TRUE(ResolveOutputConflict(path, policy, s.handlers(), source));
         EXPECT_EQ(path, dir.file("clip (1).mp4"));
         EXPECT_TRUE(s.asked.empty());
@@ -134,7 +134,7 @@ TEST(OutputConflict, TheSourceIsNeverOfferedForOverwriting) {
         Scripted s;
         s.answers = {{ConflictAnswer::Overwrite, ""}};
         std::string path = source;
-        int32_t policy = kOverwriteAsk;
+        int32_t policy = kPolicyAsk;
         EXPECT_TRUE(ResolveOutputConflict(path, policy, s.handlers(), source));
         EXPECT_EQ(s.overwriteAllowed, std::vector<bool>{false});
         EXPECT_EQ(path, dir.file("clip (1).mp4"));
@@ -144,7 +144,7 @@ TEST(OutputConflict, TheSourceIsNeverOfferedForOverwriting) {
         Scripted s;
         s.answers = {{ConflictAnswer::Overwrite, ""}};
         std::string path = dir.file("other.mp4");
-        int32_t policy = kOverwriteAsk;
+        int32_t policy = kPolicyAsk;
         EXPECT_TRUE(ResolveOutputConflict(path, policy, s.handlers(), source));
         EXPECT_EQ(s.overwriteAllowed, std::vector<bool>{true});
         EXPECT_EQ(path, dir.file("other.mp4"));
