@@ -4,7 +4,7 @@
 #include "cli_report.h"
 #include "terminal_prompt.h"
 
-#include "common/folderpicker/folder_walk.h"
+#include "common/folderpicker/collect_matching_files.h"
 #include "common/tools/probe.h"
 #include "common/tools/tool_message_router.h"
 #include "converter/app/converter_paths.h"
