@@ -1,0 +1,91 @@
+#include "converter/catalog/preset_labels.h"
+
+#include "converter/catalog/media_format.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace catalog {
+namespace {
+
+// A number with three decimals, trailing zeros and then a trailing point removed
+// (29.970 becomes 29.97, 25.000 becomes 25). Independent of the process locale.
+std::string ThreeDecimals(double value) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3);
+    std::string text = ec == std::errc() ? std::string(buf, end) : std::string("0");
+    if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+std::string Kbps(int32_t bitsPerSecond) { return ThreeDecimals(bitsPerSecond * 0.001) + " kbps"; }
+
+// A rate with a negative member has no number, only its unit.
+std::string Fps(int32_t num, int32_t den) {
+    std::string number = num > 0 && den > 0 ? ThreeDecimals(static_cast<double>(num) / den) : "";
+    return number + " fps";
+}
+
+std::string Channels(int32_t count) {
+    switch (count) {
+    case 1: return "Mono";
+    case 2: return "Stereo";
+    case 6: return "5.1";
+    default: return "";
+    }
+}
+
+}  // namespace
+
+std::string PresetLabel(const FormatPreset& preset) {
+    const PresetRecord& s = preset.settings;
+    std::string name = s.name.str();
+    if (preset.videoEntry && !(s.videoFlags & kPresetStreamOff) && s.width != 0 && s.height != 0)
+        return name + "\t" + std::to_string(s.width) + " x " + std::to_string(s.height);
+    if (!preset.videoEntry && preset.audioEntry && !(s.audioFlags & kPresetStreamOff) &&
+        s.audioBitRate != 0) {
+        // Negative rates have no text.
+        return name + "\t" + (s.audioBitRate > 0 ? Kbps(s.audioBitRate) : std::string());
+    }
+    return name;
+}
+
+std::string PresetSummary(const FormatPreset& preset) {
+    const PresetRecord& s = preset.settings;
+    auto bitRate = [](int32_t bps) {
+        if (bps == 0)
+            return std::string("Auto");
+        return bps > 0 ? Kbps(bps) : std::string();
+    };
+    std::string video;
+    if (const VideoCodecEntry* e = preset.videoEntry) {
+        std::string size = s.width != 0 && s.height != 0
+                               ? std::to_string(s.width) + "x" + std::to_string(s.height)
+                               : "Auto";
+        std::string rate = s.frameRateNum != 0 && s.frameRateDen != 0
+                               ? Fps(s.frameRateNum, s.frameRateDen)
+                               : "Auto";
+        video = e->DisplayName() + ", Size=" + size + ", Frame Rate=" + rate +
+                ", Bit Rate=" + bitRate(s.videoBitRate);
+    }
+    std::string audio;
+    if (const AudioCodecEntry* a = preset.audioEntry) {
+        std::string channels = s.channels != 0 ? Channels(s.channels) : "Auto";
+        std::string rate = s.sampleRate != 0 ? std::to_string(s.sampleRate) : "Auto";
+        audio = a->DisplayName() + ", Channels=" + channels + ", Sample Rate=" + rate +
+                ", Bit Rate=" + bitRate(s.audioBitRate);
+    }
+    std::string text = preset.format->containerLabel;
+    if (!video.empty())
+        text += "; Video: " + video;
+    if (!audio.empty())
+        text += "; Audio: " + audio;
+    return text;
+}
+
+}  // namespace catalog
