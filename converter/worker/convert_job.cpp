@@ -1,6 +1,18 @@
 #include "convert_job.h"
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 namespace converter {
+
+std::string MuxerForExtension(const std::string& extension) {
+    if (extension.empty())
+        return {};
+    const std::string name = "output" + extension;
+    const AVOutputFormat* format = av_guess_format(nullptr, name.c_str(), nullptr);
+    return format && format->name ? format->name : std::string();
+}
 
 void ApplyJobToParams(tools::EncodeParams& params, const std::string& tempPath, ConvertItem& item) {
     params.inputPath = item.sourcePath;

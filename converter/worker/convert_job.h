@@ -13,4 +13,8 @@ namespace converter {
 // to the end); a positive cut end includes its last millisecond.
 void ApplyJobToParams(tools::EncodeParams& params, const std::string& tempPath, ConvertItem& item);
 
+// The muxer the tools choose for a file name with this extension (".m4a" gives
+// "ipod"); empty when there is none.
+std::string MuxerForExtension(const std::string& extension);
+
 }  // namespace converter

@@ -1,6 +1,7 @@
 #include "convert_thread.h"
 
 #include "convert_job.h"
+#include "converter/catalog/media_format.h"
 #include "convert_status.h"
 #include "output_conflict.h"
 #include "overwrite_policy.h"
@@ -334,7 +335,7 @@ int CConvertThread::ConvertOne(ConvertItem& item, int32_t& policy) {
     if (!job.preset)
         return kResultConvertFailed;
     const std::string title = source.stem().string();
-    const std::string extension = pending::PresetExtension(job.preset.get());
+    const std::string extension = job.preset->format ? job.preset->format->extension : std::string();
 
     std::string outputPath = folder + "/" + title + extension;
     auto storePath = [&] { OnUi([&] { item.outputPath = outputPath; }); };
@@ -375,15 +376,15 @@ int CConvertThread::ConvertOne(ConvertItem& item, int32_t& policy) {
 }
 
 int CConvertThread::FillParams(tools::EncodeParams& params, const std::string& tempPath, ConvertItem& item) {
-    const tools::MediaStream* video = nullptr;
-    const tools::MediaStream* audio = nullptr;
-    const auto& info = item.sourceInfo;
-    if (info.firstVideoStream >= 0 && info.firstVideoStream < static_cast<int>(info.streams.size()))
-        video = &info.streams[static_cast<size_t>(info.firstVideoStream)];
-    if (info.firstAudioStream >= 0 && info.firstAudioStream < static_cast<int>(info.streams.size()))
-        audio = &info.streams[static_cast<size_t>(info.firstAudioStream)];
-    if (pending::BuildPresetParams(item.preset.get(), video, audio, params) != 0)
+    if (!item.preset || !item.preset->format)
         return -1;
+    catalog::MediaFormat& format = *item.preset->format;
+    if (!catalog::BuildEncodeParams(format, params, *item.preset, item.sourceInfo))
+        return -1;
+    // Without a muxer the tool would go by the name, and the temporary name has
+    // no container in it: name the one the final extension stands for.
+    if (params.muxer.empty())
+        params.muxer = MuxerForExtension(format.extension);
     ApplyJobToParams(params, tempPath, item);
     return 0;
 }

@@ -57,10 +57,4 @@ inline bool HasOnlyAudio(const tools::MediaInfo& info) {
 }
 inline bool IsSingleStillPicture(const tools::MediaInfo&) { return false; }
 
-inline std::string PresetExtension(const catalog::FormatPreset*) { return ".mp4"; }
-inline int BuildPresetParams(const catalog::FormatPreset*, const tools::MediaStream*, const tools::MediaStream*,
-                             tools::EncodeParams&) {
-    return -1;
-}
-
 }  // namespace converter::pending

@@ -72,3 +72,13 @@ TEST(ProgressText, BatchCaption) {
     EXPECT_EQ(FormatBatchCaption("Corvina", 1, -1, 4), "2/4");
     EXPECT_EQ(FormatBatchCaption("Corvina", -1, -1, 4), "Corvina");
 }
+
+TEST(ConvertJob, MuxerForTheFinalExtension) {
+    // The formats of the catalogue that leave the muxer to the name.
+    EXPECT_EQ(MuxerForExtension(".m4a"), "ipod");
+    EXPECT_EQ(MuxerForExtension(".m4v"), "ipod");
+    EXPECT_EQ(MuxerForExtension(".aac"), "adts");
+    EXPECT_EQ(MuxerForExtension(".mkv"), "matroska");
+    EXPECT_EQ(MuxerForExtension(".converting"), "");
+    EXPECT_EQ(MuxerForExtension(""), "");
+}
