@@ -1,3 +1,5 @@
+#include "converter/catalog/catalog_enumeration.h"
+#include "converter/catalog/media_format.h"
 #include "converter/worker/convert_status.h"
 #include "converter/worker/convert_thread.h"
 #include "converter/worker/headless_host.h"
@@ -88,4 +90,58 @@ TEST(ConvertThread, AnOutputFolderThatCannotBeMadeFailsTheFile) {
         EXPECT_EQ(host.row(0).item->status, kStatusFailedOutputFolder) << folder;
         EXPECT_EQ(host.row(0).statusText, "Failed: can't create output folder!");
     }
+}
+
+TEST(ConvertThread, FillParamsTakesThePresetThenTheJob) {
+    auto cat = catalog::MakeBuiltInCatalog();
+    auto presetOf = [&](const char* id, const char* name) -> catalog::PresetPtr {
+        for (const auto& p : cat->FindFormat(id)->presets)
+            if (p->settings.name.view() == name)
+                return p;
+        return nullptr;
+    };
+    ConvertItem item;
+    item.sourcePath = "/videos/in.mkv";
+    tools::MediaStream video;
+    video.type = tools::kStreamTypeVideo;
+    video.width = 640;
+    video.height = 480;
+    video.frameRateNum = 25;
+    video.frameRateDen = 1;
+    tools::MediaStream audio;
+    audio.type = tools::kStreamTypeAudio;
+    audio.channels = 2;
+    audio.sampleRate = 48000;
+    item.sourceInfo.streams = {video, audio};
+    item.sourceInfo.videoStreams = {0};
+    item.sourceInfo.firstVideoStream = 0;
+    item.sourceInfo.audioStreams = {1};
+    item.sourceInfo.firstAudioStream = 1;
+    item.cutStart = 10000;
+    item.cutEnd = 5000;
+    item.volume = 300;
+
+    HeadlessConvertHost host;
+    CConvertThread thread(host, WorkerTools{});
+    item.preset = presetOf("MC_mp4", "H.264 video");
+    ASSERT_TRUE(item.preset);
+    tools::EncodeParams params;
+    ASSERT_EQ(thread.FillParams(params, "/out/in.converting", item), 0);
+    EXPECT_EQ(params.muxer, "mp4");
+    EXPECT_EQ(params.videoCodec, "libx264");
+    EXPECT_EQ(params.inputPath, "/videos/in.mkv");
+    EXPECT_EQ(params.outputPath, "/out/in.converting");
+    EXPECT_EQ(params.start, 10000);
+    EXPECT_EQ(params.duration, 0);
+    EXPECT_EQ(item.cutEnd, -1);
+    EXPECT_EQ(params.volume, 300);
+
+    // A format that leaves the container to the file name still gets one.
+    item.preset = cat->FindFormat("MC_m4a")->DefaultPresetOrNone();
+    tools::Reset(params);
+    ASSERT_EQ(thread.FillParams(params, "/out/in.converting", item), 0);
+    EXPECT_EQ(params.muxer, "ipod");
+
+    item.preset = nullptr;
+    EXPECT_EQ(thread.FillParams(params, "/out/in.converting", item), -1);
 }
