@@ -50,4 +50,29 @@ struct MediaInfo {
     int64_t DurationMs() const { return static_cast<int64_t>(duration * 0.001); }
 };
 
+// Reads the prober's MediaInfos document into info, which must be in its reset
+// state. Returns 0, or -1 when the file cannot be read or parsed or lacks the
+// MediaInfos root or its MediaInfo element. Missing attributes leave fields reset,
+// values that do not parse leave them unchanged.
+int ReadMediaInfos(const std::string& xmlPath, MediaInfo& info);
+// The same for a document held in memory.
+int ReadMediaInfosText(const std::string& xmlText, MediaInfo& info);
+
+// Fills the derived index lists and sets flags bit 0 (video) and bit 1 (audio).
+void ClassifyStreams(MediaInfo& info);
+
+// The first video or audio stream, or nullptr.
+const MediaStream* FirstVideoStream(const MediaInfo& info);
+const MediaStream* FirstAudioStream(const MediaInfo& info);
+
+// No video stream and at least one audio stream.
+bool HasOnlyAudio(const MediaInfo& info);
+
+// Codec numbers the prober gives to single pictures (JPEG family, PNG, BMP, GIF,
+// TIFF, the PNM family, TARGA and other picture formats).
+bool IsStillPictureCodec(int32_t codec);
+
+// Exactly one stream, and that a single picture: such a file is not media to convert.
+bool IsSingleStillPicture(const MediaInfo& info);
+
 }  // namespace tools

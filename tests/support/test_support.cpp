@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -72,6 +74,18 @@ RunResult Run(const std::vector<std::string>& argv) {
     return result;
 }
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
 static std::string EnvOr(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::string(v) : fallback;
@@ -120,6 +134,47 @@ std::string ClipAudioWav(double seconds) {
     std::string d = std::to_string(seconds);
     return MakeClip("audio_" + d + ".wav",
                     {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + d, "-ac", "2"});
+}
+
+std::string MakeLocale(const std::string& name) {
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    const fs::path dir = fs::path(BuildRoot()) / "test-locales";
+    if (fs::exists(dir / name / "LC_NUMERIC"))
+        return dir.string();
+    // "de_DE.UTF-8" is built from the source de_DE and the charmap UTF-8.
+    const size_t dot = name.find('.');
+    const std::string source = name.substr(0, dot);
+    const std::string charmap = dot == std::string::npos ? "UTF-8" : name.substr(dot + 1);
+    if (!fs::exists("/usr/share/i18n/locales/" + source))
+        return {};
+    // Build under a private name first: parallel test programs may ask for the same locale.
+    const fs::path part = dir / (std::to_string(getpid()) + ".part");
+    fs::create_directories(part);
+    Run({"localedef", "-i", source, "-f", charmap, (part / name).string()});
+    std::error_code ec;
+    if (fs::exists(part / name / "LC_NUMERIC"))
+        fs::rename(part / name, dir / name, ec);  // fails harmlessly when another process won
+    fs::remove_all(part, ec);
+    return fs::exists(dir / name / "LC_NUMERIC") ? dir.string() : std::string();
+}
+
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+        had_ = true;
+        old_ = old;
+    }
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (had_)
+        setenv(name_.c_str(), old_.c_str(), 1);
+    else
+        unsetenv(name_.c_str());
 }
 
 IsolatedHome::IsolatedHome() {

@@ -30,6 +30,10 @@ struct RunResult {
 // Runs argv[0] with the given arguments (no shell) and waits for it.
 RunResult Run(const std::vector<std::string>& argv);
 
+// Whole file as text ("" when it cannot be read), and writing one.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+
 // Root of the build tree (programs at its root, tools in Orvane/).
 std::string BuildRoot();
 std::string SourceRoot();
@@ -44,6 +48,25 @@ std::string MakeClip(const std::string& name, const std::vector<std::string>& ar
 // Common clips.
 std::string ClipH264Aac(double seconds = 2.0);   // 160x120 25 fps H.264 + 44.1 kHz stereo AAC, MP4
 std::string ClipAudioWav(double seconds = 2.0);  // 44.1 kHz stereo PCM WAV
+
+// Compiles the glibc locale `name` (for example "de_DE.UTF-8") once per build tree
+// and returns the folder to put in LOCPATH, or an empty string when the locale
+// sources or localedef are missing. Lets a test pin a locale the machine lacks.
+std::string MakeLocale(const std::string& name);
+
+// Sets (or with nullptr unsets) an environment variable for the lifetime of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    bool had_ = false;
+    std::string old_;
+};
 
 // Points VANTREL_REGISTRY_DIR and XDG folders at a fresh temporary folder for the
 // lifetime of the object, restoring the previous values afterwards.

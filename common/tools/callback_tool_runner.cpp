@@ -1,0 +1,65 @@
+#include "callback_tool_runner.h"
+
+#include "platform/process_runner.h"
+
+#include <atomic>
+
+#if __has_include("common/tools/encode_command.h")
+#include "common/tools/encode_command.h"
+#define VANTREL_HAVE_ENCODE_COMMAND 1
+#endif
+
+namespace tools {
+
+namespace {
+
+int64_t NextContext() {
+    static std::atomic<uint32_t> counter{0};
+    uint32_t n;
+    do {
+        n = counter.fetch_add(1) & 0x7FFFFFFF;  // positive, so it prints the same signed or not
+    } while (n == 0);
+    return n;
+}
+
+}  // namespace
+
+CallbackToolRunner::CallbackToolRunner() : context_(NextContext()), builder_(DefaultCommandBuilder()) {}
+
+CallbackToolRunner::CommandBuilder CallbackToolRunner::DefaultCommandBuilder() {
+#ifdef VANTREL_HAVE_ENCODE_COMMAND
+    return [](const std::string& toolPath, const std::string& presetsFolder, const EncodeParams& params) {
+        return BuildEncodeCommand(toolPath, presetsFolder, params);
+    };
+#else
+    return {};
+#endif
+}
+
+int CallbackToolRunner::Init(const std::string& toolPath, const std::string& presetsFolder, int64_t callbackWindow) {
+    SetToolPath(toolPath);
+    presetsFolder_ = presetsFolder;
+    callbackWindow_ = callbackWindow;
+    return 0;
+}
+
+int CallbackToolRunner::Run(const std::string& commandLine, int32_t* cancel) {
+    std::string line = commandLine;
+    if (callbackWindow_ != 0)
+        line += " -callbackwindow " + std::to_string(callbackWindow_);
+    line += " -context " + std::to_string(context_);
+    const int result = ToolRunner::Run(line, cancel);
+    if (cancel && platform::ReadCancelFlag(cancel) != 0)
+        return 1;
+    return result;
+}
+
+std::string CallbackToolRunner::BuildCommand(const EncodeParams& params) const {
+    return builder_ ? builder_(toolPath_, presetsFolder_, params) : std::string();
+}
+
+int CallbackToolRunner::BuildAndRun(const EncodeParams& params, int32_t* cancel) {
+    return Run(BuildCommand(params), cancel);
+}
+
+}  // namespace tools
