@@ -2,7 +2,7 @@
 
 #include "convert_item.h"
 #include "convert_status.h"
-#include "pending_format.h"
+#include "common/tools/formatters.h"
 #include "progress_text.h"
 
 #include <QJsonDocument>
@@ -14,8 +14,8 @@
 
 namespace cli {
 
-using converter::pending::FormatGroupedNumber;
-using converter::pending::FormatMicroseconds;
+using tools::FormatGroupedNumber;
+using tools::FormatMicroseconds;
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include "convert_status.h"
 #include "output_conflict.h"
 #include "overwrite_policy.h"
-#include "pending_paths.h"
+#include "pending_tools.h"
+#include "common/tools/temp_file_guard.h"
+#include "platform/paths.h"
 #include "progress_text.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -28,11 +31,12 @@ namespace {
 constexpr const char* kTempExtension = ".converting";
 constexpr int kMoveAttempts = 8;
 
-// Creates an empty file under a free "<title> (n).converting" name, so that no
-// other run can pick the same temporary name meanwhile.
+// Creates an empty "<title>.converting" (or "<title> (n).converting") that no
+// other file has, in one step, so that no other run can take the same name.
 std::string CreateTempOutput(const std::string& folder, const std::string& title) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path = pending::MakeUniquePath(folder, title, kTempExtension);
+    for (long n = 0; n < 100000; ++n) {
+        const std::string name = n == 0 ? title : title + " (" + std::to_string(n) + ")";
+        const std::string path = folder + "/" + name + kTempExtension;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             ::close(fd);
@@ -57,7 +61,8 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     }
     if (errno == EEXIST)
         return EEXIST;
-    if (pending::Exists(to))
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0)
         return EEXIST;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
@@ -138,7 +143,7 @@ bool CConvertThread::StartBatch() {
     try {
         thread_ = std::thread([this] {
             RunBatch();
-            QMetaObject::invokeMethod(this, [this] { BatchFinished(); }, Qt::QueuedConnection);
+            platform::PostWindowMessage(this, kWmConvertDone);
         });
     } catch (const std::system_error&) {
         running_ = false;
@@ -153,6 +158,19 @@ void CConvertThread::BatchFinished() {
     running_ = false;
     done_->store(true);
     host_.ConvertDone();
+}
+
+int64_t CConvertThread::OnWindowMessage(uint32_t message, int64_t wParam, int64_t lParam) {
+    switch (message) {
+    case kWmConvertItem:
+        host_.ConvertItemDone(static_cast<int>(wParam), reinterpret_cast<ConvertItem*>(static_cast<intptr_t>(lParam)));
+        return 0;
+    case kWmConvertDone:
+        BatchFinished();
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 void CConvertThread::Stop() {
@@ -287,7 +305,7 @@ void CConvertThread::RunBatch() {
         } else if (StatusForResult(r) >= 0) {
             SetStatus(StatusForResult(r));
         }
-        OnUi([&] { host_.ConvertItemDone(CurrentConvertRow(), item); });
+        platform::SendWindowMessage(this, kWmConvertItem, CurrentConvertRow(), reinterpret_cast<intptr_t>(item));
         if (r == kResultStopped)
             break;
         ++CurrentConvertRow();
@@ -303,7 +321,7 @@ void CConvertThread::RunBatch() {
 void CConvertThread::ProbeOutput(ConvertItem& item) {
     const std::string output = OnUi([&] { return item.outputPath; });
     tools::MediaInfo info;
-    const bool probed = pending::ProbeMediaFile(output, info, nullptr) == 0;
+    const bool probed = pending::ProbeMediaFile(tools_.proberPath, output, info, nullptr) == 0;
     OnUi([&] {
         item.outputInfo = probed ? info : tools::MediaInfo{};
         if (probed)
@@ -330,7 +348,7 @@ int CConvertThread::ConvertOne(ConvertItem& item, int32_t& policy) {
     const fs::path source(job.sourcePath);
     const std::string folder =
         (job.jobFlags & kJobSaveToInputFolder) ? source.parent_path().string() : job.outputFolder;
-    if (folder.empty() || !pending::EnsureFolder(folder))
+    if (folder.empty() || !platform::EnsureFolder(folder))
         return kResultNoOutputFolder;
     if (!job.preset)
         return kResultConvertFailed;
@@ -354,7 +372,7 @@ int CConvertThread::ConvertOne(ConvertItem& item, int32_t& policy) {
     const std::string tempPath = CreateTempOutput(fs::path(outputPath).parent_path().string(), title);
     if (tempPath.empty())
         return kResultConvertFailed;
-    pending::TempFileGuard guard(tempPath);
+    tools::TempFileGuard guard(tempPath);
 
     tools::EncodeParams& params = encoder_.Params();
     tools::Reset(params);

@@ -12,7 +12,9 @@
 #include "common/tools/tool_message.h"
 #include "convert_host.h"
 #include "convert_item.h"
-#include "pending_tools.h"
+#include "common/tools/encoder.h"
+#include "common/tools/tool_listener.h"
+#include "platform/window_message.h"
 
 #include <QObject>
 
@@ -41,7 +43,7 @@ struct WorkerTools {
 // are inserted or removed before it.
 std::atomic<int>& CurrentConvertRow();
 
-class CConvertThread : public QObject, public pending::ToolListener {
+class CConvertThread : public QObject, public tools::ToolListener, public platform::MessageTarget {
     Q_OBJECT
 public:
     CConvertThread(ConvertHost& host, WorkerTools tools, QObject* parent = nullptr);
@@ -59,6 +61,9 @@ public:
 
     // ToolListener: the encoder's records, on the user-interface thread.
     int32_t OnToolEvent(void* sender, int32_t kind, int32_t count, const intptr_t* data) override;
+
+    // WM_CONVERT_ITEM and WM_CONVERT_DONE, delivered on the user-interface thread.
+    int64_t OnWindowMessage(uint32_t message, int64_t wParam, int64_t lParam) override;
 
     // The per-file steps, on the worker thread.
     void RunBatch();
@@ -86,7 +91,7 @@ private:
 
     ConvertHost& host_;
     WorkerTools tools_;
-    pending::Encoder encoder_;
+    tools::Encoder encoder_;
     int32_t stop_ = 0;
     ConvertItem* current_ = nullptr;      // user-interface thread
     tools::ProgressBlock progress_;       // user-interface thread

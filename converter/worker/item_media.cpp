@@ -1,36 +1,38 @@
 #include "item_media.h"
 
-#include "pending_paths.h"
+#include "common/tools/temp_file_guard.h"
 #include "pending_tools.h"
+#include "platform/paths.h"
 
 #include <filesystem>
 
 namespace converter {
 
-SourceCheck ProbeSourceItem(ConvertItem& item, int32_t* cancel) {
+SourceCheck ProbeSourceItem(ConvertItem& item, const std::string& proberPath, int32_t* cancel) {
     std::error_code ec;
     if (!std::filesystem::exists(item.sourcePath, ec))
         return SourceCheck::Missing;
     item.sourceInfo = tools::MediaInfo{};
     item.flags &= ~kItemSourceProbed;
     item.kind = kKindOther;
-    if (pending::ProbeMediaFile(item.sourcePath, item.sourceInfo, cancel) != 0) {
+    if (pending::ProbeMediaFile(proberPath, item.sourcePath, item.sourceInfo, cancel) != 0) {
         item.sourceInfo = tools::MediaInfo{};
         return SourceCheck::Unreadable;
     }
     item.flags |= kItemSourceProbed;
     if (!item.sourceInfo.videoStreams.empty())
         item.kind = kKindVideo;
-    else if (pending::HasOnlyAudio(item.sourceInfo))
+    else if (tools::HasOnlyAudio(item.sourceInfo))
         item.kind = kKindAudioOnly;
-    return pending::IsSingleStillPicture(item.sourceInfo) ? SourceCheck::StillPicture : SourceCheck::Ready;
+    return tools::IsSingleStillPicture(item.sourceInfo) ? SourceCheck::StillPicture : SourceCheck::Ready;
 }
 
-std::unique_ptr<ConvertItem> PrepareSourceItem(const std::string& path, const tools::ThumbnailSettings& settings,
+std::unique_ptr<ConvertItem> PrepareSourceItem(const std::string& path, const std::string& proberPath,
+                                               const tools::ThumbnailSettings& settings,
                                                const tools::FrameGrabber& grab, int32_t* cancel) {
     auto item = std::make_unique<ConvertItem>();
     item->sourcePath = path;
-    if (ProbeSourceItem(*item, cancel) != SourceCheck::Ready)
+    if (ProbeSourceItem(*item, proberPath, cancel) != SourceCheck::Ready)
         return nullptr;
     if (item->kind == kKindVideo)
         MakeThumbnail(*item, settings, grab, cancel);
@@ -42,9 +44,9 @@ int MakeThumbnail(ConvertItem& item, const tools::ThumbnailSettings& settings, c
     if (item.flags & kItemThumbnailTried)
         return 1;
     int result = -1;
-    const std::string scratch = pending::MakeTempFileName();
+    const std::string scratch = platform::MakeTempFileName("~CR");
     if (!scratch.empty()) {
-        pending::TempFileGuard guard(scratch);
+        tools::TempFileGuard guard(scratch);
         QImage thumbnail;
         result = tools::GrabThumbnail(item.sourcePath, item.sourceInfo.DurationMs(), scratch, settings, grab,
                                       cancel, thumbnail);

@@ -21,11 +21,12 @@ enum class SourceCheck {
 
 // Probes the item's source into its source information; on success sets flags
 // bit 0 and the kind (1 video, 2 audio only, 0 other).
-SourceCheck ProbeSourceItem(ConvertItem& item, int32_t* cancel = nullptr);
+SourceCheck ProbeSourceItem(ConvertItem& item, const std::string& proberPath, int32_t* cancel = nullptr);
 
 // A list item for a file being added: probed, and for a video with its
 // thumbnail; none when the file is not media to convert.
-std::unique_ptr<ConvertItem> PrepareSourceItem(const std::string& path, const tools::ThumbnailSettings& settings,
+std::unique_ptr<ConvertItem> PrepareSourceItem(const std::string& path, const std::string& proberPath,
+                                               const tools::ThumbnailSettings& settings,
                                                const tools::FrameGrabber& grab, int32_t* cancel = nullptr);
 
 // Makes the item's thumbnail once: 1 when it was attempted before, 0 made, -1 not

@@ -1,7 +1,7 @@
 #include "output_conflict.h"
 
 #include "overwrite_policy.h"
-#include "pending_paths.h"
+#include "platform/paths.h"
 
 #include <filesystem>
 
@@ -10,6 +10,12 @@ namespace fs = std::filesystem;
 namespace converter {
 
 namespace {
+
+// Anything at the path counts, a dangling link included.
+bool Taken(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
 
 bool SameFile(const std::string& a, const std::string& b) {
     if (b.empty())
@@ -34,19 +40,19 @@ bool IsAcceptableOutputTitle(const std::string& title) {
 
 bool ResolveOutputConflict(std::string& path, int32_t& policy, const ConflictHandlers& handlers,
                            const std::string& protectedPath) {
-    if (!pending::Exists(path))
+    if (!Taken(path))
         return true;
     const bool isSource = SameFile(path, protectedPath);
     if (policy == kPolicyOverwriteAlways && !isSource)
         return true;
     if (policy == kPolicyRenameAlways || policy == kPolicyOverwriteAlways) {
         const PathParts parts = SplitOutputPath(path);
-        path = pending::MakeUniquePath(parts.folder, parts.title, parts.extension);
+        path = platform::MakeUniquePath(parts.folder, parts.title, parts.extension);
         return true;
     }
-    while (pending::Exists(path)) {
+    while (Taken(path)) {
         const PathParts parts = SplitOutputPath(path);
-        const std::string suggested = pending::MakeUniqueName(parts.folder, parts.title, parts.extension);
+        const std::string suggested = platform::MakeUniqueName(parts.folder, parts.title, parts.extension);
         std::string name = suggested;
         const bool overwriteAllowed = !SameFile(path, protectedPath);
         const ConflictAnswer answer = handlers.ask ? handlers.ask(path, name, overwriteAllowed) : ConflictAnswer::Cancel;

@@ -1,14 +1,14 @@
 #include "progress_text.h"
 
-#include "pending_format.h"
+#include "common/tools/formatters.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace converter {
 
-using pending::FormatGroupedNumber;
-using pending::FormatMicroseconds;
+using tools::FormatGroupedNumber;
+using tools::FormatMicroseconds;
 
 namespace {
 

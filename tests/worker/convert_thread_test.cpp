@@ -3,10 +3,12 @@
 #include "converter/worker/convert_status.h"
 #include "converter/worker/convert_thread.h"
 #include "converter/worker/headless_host.h"
+#include "converter/worker/progress_text.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -144,4 +146,52 @@ TEST(ConvertThread, FillParamsTakesThePresetThenTheJob) {
 
     item.preset = nullptr;
     EXPECT_EQ(thread.FillParams(params, "/out/in.converting", item), -1);
+}
+
+namespace {
+
+class CountingHost : public HeadlessConvertHost {
+public:
+    int progressReports = 0;
+    void ProgressChanged(int, int64_t, int64_t, int64_t) override { ++progressReports; }
+};
+
+}  // namespace
+
+TEST(ConvertThread, ListenerRepliesAndThrottlesProgress) {
+    CountingHost host;
+    CConvertThread thread(host, WorkerTools{});
+    tools::ProgressBlock block;
+    block.value[tools::kProgressTotal] = 10000000;
+    block.value[tools::kProgressPosition] = 2500000;
+    const intptr_t data[1] = {reinterpret_cast<intptr_t>(&block)};
+
+    host.progressDone = 77;
+    EXPECT_EQ(thread.OnToolEvent(nullptr, tools::kToolStarted, 1, data), 0);
+    EXPECT_EQ(host.progressTotal, 999);
+    EXPECT_EQ(host.progressDone, 0);
+
+    // Records closer together than 200 ms: one update gets through.
+    QThread::msleep(kProgressTickMs + 20);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(thread.OnToolEvent(nullptr, tools::kToolProgress, 1, data), 0);
+    EXPECT_EQ(host.progressReports, 1);
+    QThread::msleep(kProgressTickMs + 20);
+    EXPECT_EQ(thread.OnToolEvent(nullptr, tools::kToolProgress, 1, data), 0);
+    EXPECT_EQ(host.progressReports, 2);
+
+    const char text[] = "a line";
+    const intptr_t textData[2] = {reinterpret_cast<intptr_t>(text), 0};
+    EXPECT_EQ(thread.OnToolEvent(nullptr, tools::kToolText, 2, textData), 0);
+    EXPECT_EQ(thread.OnToolEvent(nullptr, tools::kToolFinished, 0, nullptr), 0);
+    EXPECT_EQ(thread.OnToolEvent(nullptr, 7, 0, nullptr), -1);
+
+    // Stopping: progress is answered with the stop flag and shows nothing more.
+    thread.RequestStop();
+    QThread::msleep(kProgressTickMs + 20);
+    EXPECT_EQ(thread.OnToolEvent(nullptr, tools::kToolProgress, 1, data), kStopFlag);
+    EXPECT_EQ(host.progressReports, 2);
+    host.progressTotal = 5;
+    EXPECT_EQ(thread.OnToolEvent(nullptr, tools::kToolStarted, 1, data), 0);
+    EXPECT_EQ(host.progressTotal, 5);
 }
