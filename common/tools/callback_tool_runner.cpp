@@ -1,13 +1,9 @@
 #include "callback_tool_runner.h"
 
+#include "common/tools/encode_command.h"
 #include "platform/process_runner.h"
 
 #include <atomic>
-
-#if __has_include("common/tools/encode_command.h")
-#include "common/tools/encode_command.h"
-#define VANTREL_HAVE_ENCODE_COMMAND 1
-#endif
 
 namespace tools {
 
@@ -27,13 +23,9 @@ int64_t NextContext() {
 CallbackToolRunner::CallbackToolRunner() : context_(NextContext()), builder_(DefaultCommandBuilder()) {}
 
 CallbackToolRunner::CommandBuilder CallbackToolRunner::DefaultCommandBuilder() {
-#ifdef VANTREL_HAVE_ENCODE_COMMAND
     return [](const std::string& toolPath, const std::string& presetsFolder, const EncodeParams& params) {
         return BuildEncodeCommand(toolPath, presetsFolder, params);
     };
-#else
-    return {};
-#endif
 }
 
 int CallbackToolRunner::Init(const std::string& toolPath, const std::string& presetsFolder, int64_t callbackWindow) {
