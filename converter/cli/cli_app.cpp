@@ -6,7 +6,6 @@
 
 #include "common/folderpicker/collect_matching_files.h"
 #include "common/tools/probe.h"
-#include "common/tools/tool_message_router.h"
 #include "converter/app/converter_paths.h"
 #include "converter/app/converter_settings.h"
 #include "converter/app/tool_environment.h"
@@ -17,8 +16,7 @@
 #include "convert_thread.h"
 #include "item_media.h"
 #include "overwrite_policy.h"
-#include "platform/copydata_wire.h"
-#include "platform/message_window.h"
+#include "tool_message_window.h"
 #include "platform/paths.h"
 #include "platform/registry_profile.h"
 #include "platform/termination_signals.h"
@@ -74,9 +72,12 @@ int ListFormats(const catalog::FormatCatalog& cat, bool json, const Console& con
                                         {"extension", QString::fromStdString(format->extension)},
                                         {"hidden", format->IsHidden()}});
             } else {
-                std::fprintf(console.out, "  %-18s %-16s %-6s%s\n", format->identifier.c_str(),
-                             format->displayName.c_str(), format->extension.c_str(),
-                             format->IsHidden() ? "  (hidden in Corvina)" : "");
+                if (format->IsHidden())
+                    std::fprintf(console.out, "  %-18s %-16s %-6s  (hidden in Corvina)\n", format->identifier.c_str(),
+                                 format->displayName.c_str(), format->extension.c_str());
+                else
+                    std::fprintf(console.out, "  %-18s %-16s %s\n", format->identifier.c_str(),
+                                 format->displayName.c_str(), format->extension.c_str());
             }
         }
     }
@@ -169,8 +170,11 @@ int ListPresets(const catalog::FormatCatalog& cat, const std::string& formatText
         // The label's part after the tab is the window's right-aligned column.
         const size_t tab = label.find('\t');
         const std::string right = tab == std::string::npos ? std::string() : label.substr(tab + 1);
-        std::fprintf(console.out, "%c%3d  %-44s %s\n       %s\n", isDefault ? '*' : ' ', position, name.c_str(),
-                     right.c_str(), summary.c_str());
+        if (right.empty())
+            std::fprintf(console.out, "%c%3d  %s\n", isDefault ? '*' : ' ', position, name.c_str());
+        else
+            std::fprintf(console.out, "%c%3d  %-44s %s\n", isDefault ? '*' : ' ', position, name.c_str(), right.c_str());
+        std::fprintf(console.out, "       %s\n", summary.c_str());
     }
     if (!json)
         std::fprintf(console.out, "(* the default preset)\n");
@@ -320,7 +324,7 @@ int RunCli(const CliOptions& o, const Console& console) {
             continue;
         auto item = std::make_unique<converter::ConvertItem>();
         item->sourcePath = c.path;
-        const converter::SourceCheck check = converter::ProbeSourceItem(*item, nullptr);
+        const converter::SourceCheck check = converter::ProbeSourceItem(*item, environment.ProberPath());
         if (check == converter::SourceCheck::Ready) {
             ApplyProperties(*item, o);
             host.AddItem(std::move(item));
@@ -351,15 +355,8 @@ int RunCli(const CliOptions& o, const Console& console) {
     };
 
     if (!interrupted && host.RowCount() > 0) {
-        platform::MessageWindow window;
-        window.SetHandler([](uint32_t message, int64_t dwData, const void* data,
-                             uint32_t size) -> std::optional<int64_t> {
-            int64_t result = 0;
-            if (message == platform::kWmCopyData && tools::RouteToolMessage(dwData, data, size, &result))
-                return result;
-            return std::nullopt;
-        });
-        host.callbackWindow = window.Handle();
+        const auto window = converter::MakeToolMessageWindow();
+        host.callbackWindow = window->Handle();
         host.onBatchDone = [&] { batchLoop.quit(); };
         reporter->BatchStarted(host.RowCount(), format->identifier, PresetName(*preset));
         if (!worker.StartBatch()) {

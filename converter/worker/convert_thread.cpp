@@ -5,7 +5,7 @@
 #include "convert_status.h"
 #include "output_conflict.h"
 #include "overwrite_policy.h"
-#include "pending_tools.h"
+#include "common/tools/probe.h"
 #include "common/tools/temp_file_guard.h"
 #include "platform/paths.h"
 #include "progress_text.h"
@@ -321,7 +321,7 @@ void CConvertThread::RunBatch() {
 void CConvertThread::ProbeOutput(ConvertItem& item) {
     const std::string output = OnUi([&] { return item.outputPath; });
     tools::MediaInfo info;
-    const bool probed = pending::ProbeMediaFile(tools_.proberPath, output, info, nullptr) == 0;
+    const bool probed = tools::ProbeMediaFile(tools_.proberPath, output, info, nullptr) == 0;
     OnUi([&] {
         item.outputInfo = probed ? info : tools::MediaInfo{};
         if (probed)

@@ -1,7 +1,7 @@
 #include "item_media.h"
 
 #include "common/tools/temp_file_guard.h"
-#include "pending_tools.h"
+#include "common/tools/probe.h"
 #include "platform/paths.h"
 
 #include <filesystem>
@@ -15,7 +15,7 @@ SourceCheck ProbeSourceItem(ConvertItem& item, const std::string& proberPath, in
     item.sourceInfo = tools::MediaInfo{};
     item.flags &= ~kItemSourceProbed;
     item.kind = kKindOther;
-    if (pending::ProbeMediaFile(proberPath, item.sourcePath, item.sourceInfo, cancel) != 0) {
+    if (tools::ProbeMediaFile(proberPath, item.sourcePath, item.sourceInfo, cancel) != 0) {
         item.sourceInfo = tools::MediaInfo{};
         return SourceCheck::Unreadable;
     }
