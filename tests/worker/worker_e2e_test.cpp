@@ -2,11 +2,13 @@
 // clips, a headless host in place of the window.
 #include "converter/catalog/catalog_enumeration.h"
 #include "converter/catalog/format_catalog.h"
+#include "common/tools/encoder.h"
 #include "converter/worker/convert_status.h"
 #include "converter/worker/convert_thread.h"
 #include "converter/worker/headless_host.h"
 #include "converter/worker/item_media.h"
 #include "converter/worker/overwrite_policy.h"
+#include "converter/worker/progress_text.h"
 #include "converter/worker/tool_message_window.h"
 #include "platform/message_window.h"
 #include "test_support.h"
@@ -453,33 +455,42 @@ TEST(WorkerEndToEnd, ARowAddedDuringTheBatchIsConverted) {
     EXPECT_TRUE(fs::exists(out.file("second.mp4")));
 }
 
-TEST(WorkerEndToEnd, ThumbnailsFromTheRealEncoder) {
-    // A 3-second black clip: 1000 ms, then the end, then only the end.
-    const std::string black3 = testsupport::MakeClip(
-        "black3.mp4", {"-f", "lavfi", "-i", "color=c=black:s=160x120:r=25:d=3", "-c:v", "libx264", "-preset",
-                       "ultrafast", "-pix_fmt", "yuv420p"});
+TEST(WorkerEndToEnd, SourcesAreProbedAndVideosThumbnailed) {
+    testsupport::TempDir dir;
+    const std::string picture = testsupport::MakeClip(
+        "still.png", {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=1:duration=1", "-frames:v", "1"});
+    std::ofstream(dir.file("notes.txt")) << "no media";
     std::vector<int64_t> times;
-    const tools::FrameGrabber grab = [&](const std::string& media, const std::string& picture, int64_t t,
-                                         int32_t* cancel) {
+    tools::Encoder encoder;
+    encoder.Init(RealTools().encoderPath, RealTools().presetsFolder, 0);
+    const tools::FrameGrabber grab = [&](const std::string& media, const std::string& out, int64_t t, int32_t* c) {
         times.push_back(t);
-        tools::Encoder encoder;
-        encoder.Init(RealTools().encoderPath, RealTools().presetsFolder, 0);
-        return encoder.GrabFrame(media, picture, static_cast<int32_t>(t), nullptr, cancel);
+        return encoder.GrabFrame(media, out, static_cast<int32_t>(t), nullptr, c);
     };
-    ConvertItem item;
-    item.sourcePath = black3;
-    ASSERT_EQ(ProbeSourceItem(item, RealTools().proberPath), SourceCheck::Ready);
-    EXPECT_EQ(MakeThumbnail(item, {}, grab), -1);
-    ASSERT_GE(times.size(), 2u);
-    EXPECT_EQ(times[0], 1000);
-    for (size_t i = 1; i < times.size(); ++i)
-        EXPECT_EQ(times[i], item.sourceInfo.DurationMs());
+    const std::string prober = RealTools().proberPath;
 
-    // A picture at once, scaled to the list size.
+    auto video = PrepareSourceItem(Clip("e2e_conflict.mp4", 1.0), prober, {}, grab);
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->kind, kKindVideo);
+    EXPECT_EQ(video->flags & (kItemSourceProbed | kItemThumbnailTried | kItemThumbnailPresent),
+              kItemSourceProbed | kItemThumbnailTried | kItemThumbnailPresent);
+    EXPECT_EQ(video->thumbnail.size(), QSize(160, 90));
+    EXPECT_EQ(times, std::vector<int64_t>{1000}) << "usable at the first try";
+
     times.clear();
-    ConvertItem video;
-    video.sourcePath = Clip("e2e_conflict.mp4", 1.0);
-    ASSERT_EQ(ProbeSourceItem(video, RealTools().proberPath), SourceCheck::Ready);
-    EXPECT_EQ(MakeThumbnail(video, {}, grab), 0);
-    EXPECT_EQ(video.thumbnail.size(), QSize(160, 90));
+    auto audio = PrepareSourceItem(testsupport::ClipAudioWav(1.0), prober, {}, grab);
+    ASSERT_TRUE(audio);
+    EXPECT_EQ(audio->kind, kKindAudioOnly);
+    EXPECT_FALSE(audio->flags & kItemThumbnailTried);
+    EXPECT_TRUE(times.empty());
+
+    EXPECT_FALSE(PrepareSourceItem(picture, prober, {}, grab));
+    EXPECT_FALSE(PrepareSourceItem(dir.file("notes.txt"), prober, {}, grab));
+    EXPECT_FALSE(PrepareSourceItem(dir.file("missing.mkv"), prober, {}, grab));
+    ConvertItem still;
+    still.sourcePath = picture;
+    EXPECT_EQ(ProbeSourceItem(still, prober), SourceCheck::StillPicture);
+    ConvertItem missing;
+    missing.sourcePath = dir.file("missing.mkv");
+    EXPECT_EQ(ProbeSourceItem(missing, prober), SourceCheck::Missing);
 }

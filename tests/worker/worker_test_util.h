@@ -1,6 +1,7 @@
 // Helpers shared by the worker tests.
 #pragma once
 
+#include "common/tools/encoder.h"
 #include "common/tools/thumbnail.h"
 #include "test_support.h"
 
@@ -13,20 +14,17 @@
 // Grabs frames with the encoding tool and records the times asked for.
 struct RecordingGrabber {
     explicit RecordingGrabber(std::vector<int64_t>& times) : times_(times) {
-        grab = [this](const std::string& media, const std::string& picture, int64_t timeMs, int32_t*) {
+        encoder_.Init(testsupport::ToolPath("Tulmek"), testsupport::BuildRoot() + "/Orvane/Presets", 0);
+        grab = [this](const std::string& media, const std::string& picture, int64_t timeMs, int32_t* cancel) {
             times_.push_back(timeMs);
-            char seconds[32];
-            std::snprintf(seconds, sizeof seconds, "%.3f", static_cast<double>(timeMs) / 1000.0);
-            const auto r = testsupport::Run({"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-ss",
-                                             seconds, "-i", media, "-frames:v", "1", "-f", "image2", "-c:v",
-                                             "mjpeg", "-y", picture});
-            return r.exitCode == 0 && std::filesystem::exists(picture) ? 0 : -1;
+            return encoder_.GrabFrame(media, picture, static_cast<int32_t>(timeMs), nullptr, cancel);
         };
     }
     tools::FrameGrabber grab;
 
 private:
     std::vector<int64_t>& times_;
+    tools::Encoder encoder_;
 };
 
 // The scratch pictures ("~CR...") in the temporary folder.
