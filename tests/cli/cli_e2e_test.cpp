@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -395,4 +396,51 @@ TEST_F(CliEndToEnd, CutAndVolumeApplyToEveryFile) {
             EXPECT_NEAR(e["duration_ms"].toDouble(), 1501.0, 60.0) << e["source"].toString().toStdString();
         }
     }
+}
+
+TEST_F(CliEndToEnd, AsksOnATerminal) {
+    testsupport::TempDir in, out;
+    const std::string source = Copy(Clip(1.0), in.file("clip.mkv"));
+    std::ofstream(out.file("clip.wav")) << "old";
+
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const std::string cli = Cli(), dir = out.path().string();
+        execl(cli.c_str(), cli.c_str(), "--format", "WAV", "--overwrite", "ask", "--output", dir.c_str(),
+              source.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Read until the question shows, answer "rename" with a name of our own.
+    std::string seen;
+    bool chose = false, answered = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0)
+            continue;
+        char buf[1024];
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        seen.append(buf, static_cast<size_t>(n));
+        if (!chose && seen.find("Choice [r]:") != std::string::npos) {
+            chose = true;
+            const std::string answer = "r\n";
+            ASSERT_EQ(write(master, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+        }
+        if (!answered && seen.find("New name (without .wav) [clip (1)]:") != std::string::npos) {
+            const std::string answer = "typed name\n";
+            ASSERT_EQ(write(master, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+            answered = true;
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    EXPECT_TRUE(answered) << seen;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+    EXPECT_EQ(FilesIn(out.path().string()), (std::vector<std::string>{"clip.wav", "typed name.wav"}));
+    EXPECT_EQ(ReadAll(out.file("clip.wav")), "old");
 }
