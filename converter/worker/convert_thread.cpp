@@ -129,7 +129,7 @@ auto CConvertThread::OnUi(F&& f) -> decltype(f()) {
     }
 }
 
-int32_t CConvertThread::StopFlag() const { return std::atomic_ref<const int32_t>(stop_).load(); }
+int32_t CConvertThread::StopFlag() const { return std::atomic_ref<int32_t>(const_cast<int32_t&>(stop_)).load(); }
 
 void CConvertThread::RequestStop() { std::atomic_ref<int32_t>(stop_).store(kStopFlag); }
 
