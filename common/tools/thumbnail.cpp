@@ -1,6 +1,9 @@
 #include "thumbnail.h"
 
+#include "encoder.h"
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace tools {
@@ -47,6 +50,16 @@ bool ResampleThumbnail(const QImage& frame, int width, int height, QImage& out) 
         return false;
     out = frame.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return !out.isNull();
+}
+
+FrameGrabber MakeEncoderGrabber(const std::string& encoderPath, const std::string& presetsFolder) {
+    return [encoderPath, presetsFolder](const std::string& media, const std::string& picture, int64_t timeMs,
+                                        int32_t* cancel) {
+        Encoder encoder;
+        encoder.Init(encoderPath, presetsFolder, 0);
+        const int64_t t = std::clamp<int64_t>(timeMs, 0, INT32_MAX);
+        return encoder.GrabFrame(media, picture, static_cast<int32_t>(t), nullptr, cancel);
+    };
 }
 
 int GrabThumbnail(const std::string& mediaPath, int64_t durationMs, const std::string& picturePath,

@@ -40,6 +40,9 @@ bool ResampleThumbnail(const QImage& frame, int width, int height, QImage& out);
 using FrameGrabber = std::function<int(const std::string& mediaPath, const std::string& picturePath,
                                        int64_t timeMs, int32_t* cancel)>;
 
+// Grabs through the encoding tool (Encoder::GrabFrame, picture as JPEG).
+FrameGrabber MakeEncoderGrabber(const std::string& encoderPath, const std::string& presetsFolder);
+
 // The grab-and-retry loop: grabs at the configured time (capped at the duration),
 // and while the frame is not usable and the time tried is below 10000 ms tries
 // again 2000 ms later. On success `thumbnail` holds the scaled frame and 0 is

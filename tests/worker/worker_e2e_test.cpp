@@ -461,11 +461,10 @@ TEST(WorkerEndToEnd, SourcesAreProbedAndVideosThumbnailed) {
         "still.png", {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=1:duration=1", "-frames:v", "1"});
     std::ofstream(dir.file("notes.txt")) << "no media";
     std::vector<int64_t> times;
-    tools::Encoder encoder;
-    encoder.Init(RealTools().encoderPath, RealTools().presetsFolder, 0);
+    const tools::FrameGrabber encoder = tools::MakeEncoderGrabber(RealTools().encoderPath, RealTools().presetsFolder);
     const tools::FrameGrabber grab = [&](const std::string& media, const std::string& out, int64_t t, int32_t* c) {
         times.push_back(t);
-        return encoder.GrabFrame(media, out, static_cast<int32_t>(t), nullptr, c);
+        return encoder(media, out, t, c);
     };
     const std::string prober = RealTools().proberPath;
 

@@ -1,7 +1,6 @@
 // Helpers shared by the worker tests.
 #pragma once
 
-#include "common/tools/encoder.h"
 #include "common/tools/thumbnail.h"
 #include "test_support.h"
 
@@ -14,17 +13,17 @@
 // Grabs frames with the encoding tool and records the times asked for.
 struct RecordingGrabber {
     explicit RecordingGrabber(std::vector<int64_t>& times) : times_(times) {
-        encoder_.Init(testsupport::ToolPath("Tulmek"), testsupport::BuildRoot() + "/Orvane/Presets", 0);
         grab = [this](const std::string& media, const std::string& picture, int64_t timeMs, int32_t* cancel) {
             times_.push_back(timeMs);
-            return encoder_.GrabFrame(media, picture, static_cast<int32_t>(timeMs), nullptr, cancel);
+            return encoder_(media, picture, timeMs, cancel);
         };
     }
     tools::FrameGrabber grab;
 
 private:
     std::vector<int64_t>& times_;
-    tools::Encoder encoder_;
+    tools::FrameGrabber encoder_ =
+        tools::MakeEncoderGrabber(testsupport::ToolPath("Tulmek"), testsupport::BuildRoot() + "/Orvane/Presets");
 };
 
 // The scratch pictures ("~CR...") in the temporary folder.
