@@ -222,7 +222,7 @@ Information:
       --list-presets FORMAT the presets of a format: number, name, label and
                             summary
       --json                one JSON object per line for every event
-  -q, --quiet               print nothing but errors
+  -q, --quiet               print only failed files and errors
   -h, --help                this text
       --version             the version
 
