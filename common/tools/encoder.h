@@ -23,6 +23,13 @@ public:
     // the outcome. Returns the run's result: 0, -1, or 1 when cancelled.
     virtual int Encode(int32_t* cancel);
 
+    // Grabs one frame of `mediaPath` at `timeMs` into `picturePath` with a fresh
+    // encoder of the same tool and presets (no callback window, no listener);
+    // a null muxer means "image2". 0 when the tool succeeded and the picture
+    // file exists, -1 otherwise, 1 when cancelled. (encoder_grab.cpp)
+    virtual int GrabFrame(const std::string& mediaPath, const std::string& picturePath, int32_t timeMs,
+                          const char* muxer, int32_t* cancel);
+
     // One record from the tool, on the thread of the callback window. Returns the
     // reply for the tool: the listener's answer, or -1 with no listener, no record
     // or an unknown kind.

@@ -1,7 +1,8 @@
 // What the conversion worker needs from the window (or headless front end) that
-// owns the file list. The worker calls these from its own thread; an
-// implementation carries each call over to the thread that owns the list
-// (blocking where a result is needed), so the worker itself takes no lock.
+// owns the file list. Every call arrives on the thread that created the
+// CConvertThread (the user-interface thread): the worker carries its own calls
+// over and blocks until they return, so neither side takes a lock. A host must
+// not wait for the batch (CConvertThread::Stop) from inside one of these calls.
 #pragma once
 
 #include <cstdint>
@@ -54,9 +55,21 @@ public:
     // The "Rename or Overwrite?" question for an existing output. `name` comes in
     // as the suggested title and goes out as the edited one.
     virtual ConflictAnswer AskOverwrite(const std::string& existingPath, std::string& name) = 0;
+    // The worker asks through this one. When `overwriteAllowed` is false the
+    // existing file is the source itself, and a host that can should not offer
+    // the overwrite answers (if given anyway, the file gets the suggested name).
+    virtual ConflictAnswer AskAboutExistingOutput(const std::string& existingPath, std::string& name,
+                                                  bool overwriteAllowed) {
+        (void)overwriteAllowed;
+        return AskOverwrite(existingPath, name);
+    }
 
     // Handle of the message window that receives the encoder's progress records.
     virtual int64_t CallbackWindow() = 0;
+
+    // The raw figures behind each progress update that got through the 200 ms
+    // throttle, for front ends that show more than the cells (speed, time left).
+    virtual void ProgressChanged(int /*row*/, int64_t /*totalUs*/, int64_t /*positionUs*/, int64_t /*bytes*/) {}
 
     // WM_CONVERT_ITEM (sent, after each file) and WM_CONVERT_DONE (posted, at the end).
     virtual void ConvertItemDone(int row, ConvertItem* item) = 0;

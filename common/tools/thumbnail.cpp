@@ -1,0 +1,96 @@
+#include "thumbnail.h"
+
+#include "encoder.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace tools {
+
+int IsUsableFrame(const QImage* picture) {
+    if (picture == nullptr)
+        return -1;
+    if (picture->isNull() || picture->width() <= 0 || picture->height() <= 0)
+        return 0;
+    // Colours are read as the kit reports them: red, green and blue, alpha ignored.
+    const QImage rgb = picture->convertToFormat(QImage::Format_RGB32);
+    double sum = 0.0;
+    double acc = 0.0;
+    double i = 0.0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb p = line[x];
+            const double c = qRed(p) + 256.0 * qGreen(p) + 65536.0 * qBlue(p);
+            i += 1.0;
+            sum += c;
+            const double m = 1.0 / i;
+            const double d = c - m * sum;
+            acc += d * d;
+        }
+    }
+    // Only the final value counts, so the root is taken once.
+    const double r = std::sqrt((1.0 / i) * acc);
+    if (std::isnan(r))
+        return 1;
+    return r >= kUsableFrameDeviation ? 1 : 0;
+}
+
+bool LoadPicture(const std::string& path, QImage& picture) {
+    const QString name = QString::fromStdString(path);
+    if (picture.load(name, "JPEG"))
+        return true;
+    return picture.load(name);
+}
+
+bool ResampleThumbnail(const QImage& frame, int width, int height, QImage& out) {
+    out = QImage();
+    if (frame.isNull() || width <= 0 || height <= 0)
+        return false;
+    out = frame.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return !out.isNull();
+}
+
+FrameGrabber MakeEncoderGrabber(const std::string& encoderPath, const std::string& presetsFolder) {
+    return [encoderPath, presetsFolder](const std::string& media, const std::string& picture, int64_t timeMs,
+                                        int32_t* cancel) {
+        Encoder encoder;
+        encoder.Init(encoderPath, presetsFolder, 0);
+        const int64_t t = std::clamp<int64_t>(timeMs, 0, INT32_MAX);
+        return encoder.GrabFrame(media, picture, static_cast<int32_t>(t), nullptr, cancel);
+    };
+}
+
+int GrabThumbnail(const std::string& mediaPath, int64_t durationMs, const std::string& picturePath,
+                  const ThumbnailSettings& settings, const FrameGrabber& grab, int32_t* cancel,
+                  QImage& thumbnail) {
+    auto cancelled = [cancel] { return cancel != nullptr && *cancel != 0; };
+    int result = -1;
+    int64_t t = settings.timeMs;
+    QImage frame;
+    for (;;) {
+        if (cancelled())
+            break;
+        if (grab(mediaPath, picturePath, std::min(t, durationMs), cancel) != 0)
+            break;
+        if (cancelled() || !LoadPicture(picturePath, frame) || cancelled())
+            break;
+        if (IsUsableFrame(&frame) == 1) {
+            if (cancelled())
+                break;
+            if (ResampleThumbnail(frame, settings.width, settings.height, thumbnail))
+                result = 0;
+            else
+                thumbnail = QImage();
+            break;
+        }
+        frame = QImage();
+        if (t >= kThumbnailRetryLimitMs)
+            break;
+        t += kThumbnailRetryStepMs;
+    }
+    return result;
+}
+
+}  // namespace tools

@@ -1,0 +1,376 @@
+#include "cli_app.h"
+
+#include "cli_host.h"
+#include "cli_report.h"
+#include "terminal_prompt.h"
+
+#include "common/folderpicker/collect_matching_files.h"
+#include "common/tools/probe.h"
+#include "converter/app/converter_paths.h"
+#include "converter/app/converter_settings.h"
+#include "converter/app/tool_environment.h"
+#include "converter/catalog/catalog_file.h"
+#include "converter/catalog/format_catalog.h"
+#include "converter/catalog/preset_labels.h"
+#include "convert_status.h"
+#include "convert_thread.h"
+#include "item_media.h"
+#include "overwrite_policy.h"
+#include "tool_message_window.h"
+#include "platform/paths.h"
+#include "platform/registry_profile.h"
+#include "platform/termination_signals.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace cli {
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+void WriteJson(FILE* out, const QJsonObject& object) {
+    const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), out);
+    std::fputc('\n', out);
+}
+
+std::string CatalogPath() {
+    // The data folder's file, found without creating anything.
+    const std::string data = platform::UserDataFolder();
+    const std::string folder = data.empty() ? converter::GetAppFolder() : data + "/Vantrel/Corvina";
+    return folder + "/" + catalog::kCatalogFileName;
+}
+
+// --- Formats and presets -----------------------------------------------------
+
+int ListFormats(const catalog::FormatCatalog& cat, bool json, const Console& console) {
+    for (const auto& group : cat.groups) {
+        if (!json)
+            std::fprintf(console.out, "%s\n", group->displayName.c_str());
+        for (const auto& format : group->formats) {
+            if (json) {
+                WriteJson(console.out, {{"group", QString::fromStdString(group->displayName)},
+                                        {"id", QString::fromStdString(format->identifier)},
+                                        {"name", QString::fromStdString(format->displayName)},
+                                        {"extension", QString::fromStdString(format->extension)},
+                                        {"hidden", format->IsHidden()}});
+            } else {
+                if (format->IsHidden())
+                    std::fprintf(console.out, "  %-18s %-16s %-6s  (hidden in Corvina)\n", format->identifier.c_str(),
+                                 format->displayName.c_str(), format->extension.c_str());
+                else
+                    std::fprintf(console.out, "  %-18s %-16s %s\n", format->identifier.c_str(),
+                                 format->displayName.c_str(), format->extension.c_str());
+            }
+        }
+    }
+    std::fflush(console.out);
+    return kExitSucceeded;
+}
+
+catalog::MediaFormat* FindFormat(const catalog::FormatCatalog& cat, const std::string& text, std::string& error) {
+    const std::string wanted = Lower(text);
+    std::vector<catalog::MediaFormat*> byName;
+    for (catalog::MediaFormat* format : cat.Formats()) {
+        if (Lower(format->identifier) == wanted)
+            return format;
+        if (Lower(format->displayName) == wanted)
+            byName.push_back(format);
+    }
+    if (byName.size() == 1)
+        return byName.front();
+    if (byName.empty()) {
+        error = "unknown format: \"" + text + "\" (see --list-formats)";
+    } else {
+        error = "\"" + text + "\" names several formats, give the identifier:";
+        for (const auto* f : byName)
+            error += " " + f->identifier;
+    }
+    return nullptr;
+}
+
+// The presets the window would list: the format's own, then "Custom" when it has one.
+std::vector<catalog::PresetPtr> ListedPresets(const catalog::MediaFormat& format) {
+    std::vector<catalog::PresetPtr> list = format.presets;
+    if (format.customPreset)
+        list.push_back(format.customPreset);
+    return list;
+}
+
+std::string PresetName(const catalog::FormatPreset& preset) { return std::string(preset.settings.name.view()); }
+
+catalog::PresetPtr FindPresetOf(const catalog::MediaFormat& format, const std::string& text, std::string& error) {
+    const auto list = ListedPresets(format);
+    if (text.empty()) {
+        if (auto preset = format.DefaultPresetOrNone())
+            return preset;
+        error = "format " + format.identifier + " has no presets";
+        return nullptr;
+    }
+    if (text.find_first_not_of("0123456789") == std::string::npos && text.size() < 6) {
+        const int position = std::stoi(text);
+        if (position >= 1 && position <= static_cast<int>(list.size()))
+            return list[static_cast<size_t>(position - 1)];
+    }
+    const std::string wanted = Lower(text);
+    for (const auto& preset : format.presets)
+        if (Lower(PresetName(*preset)) == wanted)
+            return preset;
+    if (format.customPreset && wanted == "custom")
+        return format.customPreset;
+    error = "unknown preset of " + format.identifier + ": \"" + text + "\" (see --list-presets " + format.identifier + ")";
+    return nullptr;
+}
+
+int ListPresets(const catalog::FormatCatalog& cat, const std::string& formatText, bool json, const Console& console) {
+    std::string error;
+    catalog::MediaFormat* format = FindFormat(cat, formatText, error);
+    if (!format) {
+        std::fprintf(console.err, "corvina-cli: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    const auto defaultPreset = format->DefaultPresetOrNone();
+    if (!json)
+        std::fprintf(console.out, "%s (%s, %s)\n", format->displayName.c_str(), format->identifier.c_str(),
+                     format->extension.c_str());
+    int position = 0;
+    for (const auto& preset : ListedPresets(*format)) {
+        ++position;
+        const bool custom = preset == format->customPreset;
+        const std::string name = custom ? "Custom" : PresetName(*preset);
+        const std::string label = catalog::PresetLabel(*preset);
+        const std::string summary = catalog::PresetSummary(*preset);
+        const bool isDefault = preset == defaultPreset;
+        if (json) {
+            WriteJson(console.out, {{"format", QString::fromStdString(format->identifier)},
+                                    {"position", position},
+                                    {"name", QString::fromStdString(name)},
+                                    {"label", QString::fromStdString(label)},
+                                    {"summary", QString::fromStdString(summary)},
+                                    {"default", isDefault}});
+            continue;
+        }
+        // The label's part after the tab is the window's right-aligned column.
+        const size_t tab = label.find('\t');
+        const std::string right = tab == std::string::npos ? std::string() : label.substr(tab + 1);
+        if (right.empty())
+            std::fprintf(console.out, "%c%3d  %s\n", isDefault ? '*' : ' ', position, name.c_str());
+        else
+            std::fprintf(console.out, "%c%3d  %-44s %s\n", isDefault ? '*' : ' ', position, name.c_str(), right.c_str());
+        std::fprintf(console.out, "       %s\n", summary.c_str());
+    }
+    if (!json)
+        std::fprintf(console.out, "(* the default preset)\n");
+    std::fflush(console.out);
+    return kExitSucceeded;
+}
+
+// --- Inputs ------------------------------------------------------------------
+
+struct Candidate {
+    std::string path;
+    bool named;  // given by name rather than found in a folder
+};
+
+// The cut and volume of the conversion properties, as their OK applies them.
+void ApplyProperties(converter::ConvertItem& item, const CliOptions& o) {
+    if (o.cut) {
+        const int64_t d = item.sourceInfo.DurationMs();
+        if (o.cut->startMs > 0)
+            item.cutStart = o.cut->startMs;
+        if (o.cut->endMs > 0 && o.cut->endMs < d - 1)
+            item.cutEnd = o.cut->endMs;
+        if (item.cutEnd > 0 && item.cutStart >= item.cutEnd) {
+            item.cutStart = 0;
+            item.cutEnd = -1;
+        }
+    }
+    if (o.volume && (item.sourceInfo.flags & tools::kMediaHasAudio))
+        item.volume = *o.volume;
+}
+
+void ReportEarlyFailure(Reporter& reporter, const std::string& path, int32_t status) {
+    FileReport report;
+    report.index = -1;
+    report.source = path;
+    report.status = status;
+    report.statusText = converter::StatusText(status);
+    reporter.FileFinished(report);
+}
+
+}  // namespace
+
+Console SystemConsole() {
+    Console c;
+    c.inputIsTerminal = ::isatty(0) == 1;
+    c.outputIsTerminal = ::isatty(1) == 1;
+    winsize ws{};
+    if (c.outputIsTerminal && ::ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0)
+        c.width = ws.ws_col;
+    return c;
+}
+
+int RunCli(const CliOptions& o, const Console& console) {
+    using Clock = std::chrono::steady_clock;
+    const auto batchStart = Clock::now();
+    auto usage = [&](const std::string& message) {
+        std::fprintf(console.err, "corvina-cli: %s\n", message.c_str());
+        return kExitUsage;
+    };
+
+    // The converter's settings and catalogue, both only read.
+    platform::RegistryProfile profile(converter::kRegistryRoot);
+    converter::ConverterSettings settings;
+    settings.Load(profile);
+    converter::ToolEnvironment environment;
+    environment.Init(converter::GetAppFolder());
+    tools::SetProberPath(environment.ProberPath());
+
+    catalog::FormatCatalog cat;
+    catalog::LoadCatalog(cat, CatalogPath());
+    cat.filePath.clear();
+    cat.changed = 0;
+
+    if (o.listFormats)
+        return ListFormats(cat, o.json, console);
+    if (o.listPresets)
+        return ListPresets(cat, *o.listPresets, o.json, console);
+
+    std::string error;
+    catalog::MediaFormat* format = FindFormat(cat, o.format, error);
+    if (!format)
+        return usage(error);
+    const catalog::PresetPtr preset = FindPresetOf(*format, o.preset, error);
+    if (!preset)
+        return usage(error);
+
+    const int32_t policy = o.overwrite.value_or(converter::PolicyFromStoredSetting(settings.overwriteMode));
+    if (o.overwrite && *o.overwrite == converter::kPolicyAsk && !console.inputIsTerminal)
+        return usage("--overwrite ask needs a terminal to ask on");
+
+    std::string outputFolder;
+    if (!o.sameFolder) {
+        std::error_code ec;
+        outputFolder = fs::absolute(o.outputFolder.empty() ? fs::current_path(ec) : fs::path(o.outputFolder), ec)
+                           .lexically_normal()
+                           .string();
+        if (outputFolder.size() > 1 && outputFolder.back() == '/')
+            outputFolder.pop_back();
+        if (!converter::EnsureFolder(outputFolder))
+            return usage("Cannot find or create folder:\n" + outputFolder);
+    }
+
+    std::unique_ptr<Reporter> reporter = o.json ? MakeJsonReporter(console.out)
+                                                : MakeTextReporter(console.out, console.err, console.outputIsTerminal,
+                                                                   o.quiet, console.width);
+    TerminalPrompt prompt(console.inFd, console.err);
+    CliHost host(*reporter, policy == converter::kPolicyAsk && console.inputIsTerminal ? &prompt : nullptr);
+    host.saveToInputFolders = o.sameFolder;
+    host.outputFolder = outputFolder;
+    host.preset = preset;
+    host.storedPolicy = policy;
+
+    converter::WorkerTools workerTools{environment.EncoderPath(), environment.PresetsFolder(),
+                                       environment.ProberPath()};
+    converter::CConvertThread worker(host, workerTools);
+    QEventLoop batchLoop;
+    bool interrupted = false;
+    platform::TerminationWatcher watcher([&](int) {
+        interrupted = true;
+        prompt.Abort();
+        worker.RequestStop();
+    });
+
+    // Inputs: named files and the matching files of named folders.
+    std::vector<Candidate> candidates;
+    const std::string filter = o.filter.value_or(settings.defaultFilter);
+    for (const std::string& input : o.inputs) {
+        std::error_code ec;
+        if (fs::is_directory(input, ec)) {
+            folderpicker::CollectMatchingFiles(input, filter, o.recursive, [&](const std::string& path) {
+                candidates.push_back({path, false});
+                return 1;
+            });
+        } else {
+            candidates.push_back({input, true});
+        }
+    }
+
+    std::set<std::string> seen;
+    for (const Candidate& c : candidates) {
+        QCoreApplication::processEvents();
+        if (interrupted)
+            break;
+        std::error_code ec;
+        const std::string key = fs::weakly_canonical(c.path, ec).string();
+        if (!seen.insert(ec ? c.path : key).second)
+            continue;
+        auto item = std::make_unique<converter::ConvertItem>();
+        item->sourcePath = c.path;
+        const converter::SourceCheck check = converter::ProbeSourceItem(*item, environment.ProberPath());
+        if (check == converter::SourceCheck::Ready) {
+            ApplyProperties(*item, o);
+            host.AddItem(std::move(item));
+            continue;
+        }
+        if (!c.named) {
+            reporter->FileSkipped(c.path, check == converter::SourceCheck::StillPicture ? "a still picture"
+                                                                                         : "not a media file");
+            continue;
+        }
+        ReportEarlyFailure(*reporter, c.path,
+                           check == converter::SourceCheck::Missing ? converter::kStatusFailedNoSource
+                                                                     : converter::kStatusFailedUnsupported);
+        host.CountFailure();
+    }
+
+    auto finish = [&](int exitCode) {
+        BatchSummary summary;
+        summary.succeeded = host.succeeded;
+        summary.failed = host.failed;
+        summary.canceled = host.canceled;
+        summary.interrupted = interrupted;
+        summary.elapsedMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - batchStart).count();
+        summary.exitCode = exitCode;
+        reporter->BatchFinished(summary);
+        return exitCode;
+    };
+
+    if (!interrupted && host.RowCount() > 0) {
+        const auto window = converter::MakeToolMessageWindow();
+        host.callbackWindow = window->Handle();
+        host.onBatchDone = [&] { batchLoop.quit(); };
+        reporter->BatchStarted(host.RowCount(), format->identifier, PresetName(*preset));
+        if (!worker.StartBatch()) {
+            std::fprintf(console.err, "corvina-cli: the conversion could not be started\n");
+            return finish(kExitFileFailed);
+        }
+        batchLoop.exec();
+    }
+
+    if (interrupted)
+        return finish(kExitInterrupted);
+    if (host.RowCount() == 0 && host.failed == 0)
+        return usage("no files to convert");
+    return finish(host.failed + host.canceled > 0 ? kExitFileFailed : kExitSucceeded);
+}
+
+}  // namespace cli

@@ -1,0 +1,230 @@
+#include "cli_report.h"
+
+#include "convert_item.h"
+#include "convert_status.h"
+#include "common/tools/formatters.h"
+#include "progress_text.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cinttypes>
+#include <filesystem>
+
+namespace cli {
+
+using tools::FormatGroupedNumber;
+using tools::FormatMicroseconds;
+
+namespace {
+
+std::string BaseName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// Cuts UTF-8 text to at most `max` bytes without splitting a character.
+std::string Fit(const std::string& text, size_t max) {
+    if (text.size() <= max)
+        return text;
+    if (max <= 3)
+        return std::string(max, '.');
+    size_t cut = max - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut) + "...";
+}
+
+std::string FinishedLine(const FileReport& r) {
+    std::string line = BaseName(r.source) + ": " + r.statusText;
+    if (r.status == converter::kStatusSucceeded) {
+        line += " -> " + r.output;
+        std::string details;
+        if (r.durationUs >= 0)
+            details = FormatMicroseconds(r.durationUs);
+        if (r.sizeBytes >= 0)
+            details += (details.empty() ? "" : ", ") + FormatGroupedNumber(r.sizeBytes / 1024) + " KB";
+        if (!details.empty())
+            line += " (" + details + ")";
+    }
+    return line;
+}
+
+class TextReporter : public Reporter {
+public:
+    TextReporter(FILE* out, FILE* err, bool terminal, bool quiet, int width)
+        : out_(out), err_(err), terminal_(terminal), quiet_(quiet), width_(std::max(width, 20)) {}
+
+    void FileSkipped(const std::string& path, const std::string& reason) override {
+        Interrupt();
+        if (!quiet_)
+            std::fprintf(err_, "%s: skipped, %s\n", path.c_str(), reason.c_str());
+    }
+
+    void FileProgress(const ProgressReport& report) override {
+        if (!terminal_ || quiet_)
+            return;
+        std::fprintf(out_, "\r\033[K%s", FormatProgressLine(report, width_ - 1).c_str());
+        std::fflush(out_);
+        live_ = true;
+    }
+
+    void FileFinished(const FileReport& report) override {
+        Interrupt();
+        const bool bad = converter::IsFailureStatus(report.status) || converter::IsCancelStatus(report.status);
+        if (quiet_) {
+            if (bad)
+                std::fprintf(err_, "%s\n", FinishedLine(report).c_str());
+            return;
+        }
+        std::fprintf(out_, "%s\n", FinishedLine(report).c_str());
+        std::fflush(out_);
+    }
+
+    void BatchFinished(const BatchSummary& s) override {
+        Interrupt();
+        if (quiet_)
+            return;
+        std::fprintf(out_, "%sSucceeded: %d, failed: %d, canceled: %d, total time %s\n",
+                     s.interrupted ? "Interrupted. " : "", s.succeeded, s.failed, s.canceled,
+                     FormatElapsed(s.elapsedMs).c_str());
+        std::fflush(out_);
+    }
+
+    void Interrupt() override {
+        if (live_) {
+            std::fputs("\r\033[K", out_);
+            std::fflush(out_);
+            live_ = false;
+        }
+    }
+
+private:
+    FILE* out_;
+    FILE* err_;
+    bool terminal_;
+    bool quiet_;
+    int width_;
+    bool live_ = false;
+};
+
+class JsonReporter : public Reporter {
+public:
+    explicit JsonReporter(FILE* out) : out_(out) {}
+
+    void BatchStarted(int files, const std::string& format, const std::string& preset) override {
+        Write({{"event", "start"},
+               {"files", files},
+               {"format", QString::fromStdString(format)},
+               {"preset", QString::fromStdString(preset)}});
+    }
+    void FileSkipped(const std::string& path, const std::string& reason) override {
+        Write({{"event", "skip"}, {"source", QString::fromStdString(path)}, {"reason", QString::fromStdString(reason)}});
+    }
+    void FileStarted(int index, const std::string& source) override {
+        Write({{"event", "file"}, {"index", index}, {"source", QString::fromStdString(source)}});
+    }
+    void FileProgress(const ProgressReport& r) override {
+        QJsonObject o{{"event", "progress"},
+                      {"index", r.index},
+                      {"percent", converter::ProgressPercent(r.positionUs, r.totalUs)},
+                      {"position_ms", static_cast<qint64>(r.positionUs / 1000)},
+                      {"duration_ms", static_cast<qint64>(r.totalUs / 1000)},
+                      {"bytes", static_cast<qint64>(r.bytes)}};
+        if (r.elapsedMs > 0)
+            o["speed"] = static_cast<double>(r.positionUs) / 1000.0 / static_cast<double>(r.elapsedMs);
+        const int64_t left = EstimateRemainingMs(r.totalUs, r.positionUs, r.elapsedMs);
+        if (left >= 0)
+            o["remaining_ms"] = static_cast<qint64>(left);
+        Write(o);
+    }
+    void FileFinished(const FileReport& r) override {
+        QJsonObject o{{"event", "done"},
+                      {"index", r.index},
+                      {"source", QString::fromStdString(r.source)},
+                      {"status", r.status},
+                      {"text", QString::fromStdString(r.statusText)},
+                      {"elapsed_ms", static_cast<qint64>(r.elapsedMs)}};
+        if (!r.output.empty())
+            o["output"] = QString::fromStdString(r.output);
+        if (r.durationUs >= 0)
+            o["duration_ms"] = static_cast<qint64>(r.durationUs / 1000);
+        if (r.sizeBytes >= 0)
+            o["size"] = static_cast<qint64>(r.sizeBytes);
+        Write(o);
+    }
+    void BatchFinished(const BatchSummary& s) override {
+        Write({{"event", "summary"},
+               {"succeeded", s.succeeded},
+               {"failed", s.failed},
+               {"canceled", s.canceled},
+               {"elapsed_ms", static_cast<qint64>(s.elapsedMs)},
+               {"interrupted", s.interrupted},
+               {"exit_code", s.exitCode}});
+    }
+
+private:
+    void Write(const QJsonObject& object) {
+        const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), out_);
+        std::fputc('\n', out_);
+        std::fflush(out_);
+    }
+
+    FILE* out_;
+};
+
+}  // namespace
+
+std::unique_ptr<Reporter> MakeTextReporter(FILE* out, FILE* err, bool terminal, bool quiet, int width) {
+    return std::make_unique<TextReporter>(out, err, terminal, quiet, width);
+}
+
+std::unique_ptr<Reporter> MakeJsonReporter(FILE* out) { return std::make_unique<JsonReporter>(out); }
+
+std::string FormatSpeed(int64_t positionUs, int64_t elapsedMs) {
+    if (elapsedMs <= 0 || positionUs <= 0)
+        return {};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1fx", static_cast<double>(positionUs) / 1000.0 / static_cast<double>(elapsedMs));
+    return buf;
+}
+
+int64_t EstimateRemainingMs(int64_t totalUs, int64_t positionUs, int64_t elapsedMs) {
+    if (totalUs <= 0 || positionUs <= 0 || elapsedMs <= 0)
+        return -1;
+    const int64_t leftUs = std::max<int64_t>(0, totalUs - positionUs);
+    return static_cast<int64_t>(static_cast<double>(leftUs) / static_cast<double>(positionUs) *
+                                static_cast<double>(elapsedMs));
+}
+
+std::string FormatElapsed(int64_t ms) {
+    const int64_t s = std::max<int64_t>(ms, 0) / 1000;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%" PRId64 ":%02" PRId64 ":%02" PRId64, s / 3600, s % 3600 / 60, s % 60);
+    return buf;
+}
+
+std::string FormatProgressLine(const ProgressReport& r, int width) {
+    std::string rest;
+    const int percent = converter::ProgressPercent(r.positionUs, r.totalUs);
+    char buf[16];
+    if (percent >= 0) {
+        std::snprintf(buf, sizeof buf, "%3d%%", percent);
+        rest += std::string("  ") + buf;
+    }
+    rest += "  " + FormatMicroseconds(std::max<int64_t>(r.positionUs, 0));
+    if (r.totalUs > 0)
+        rest += "/" + FormatMicroseconds(r.totalUs);
+    const std::string speed = FormatSpeed(r.positionUs, r.elapsedMs);
+    if (!speed.empty())
+        rest += "  " + speed;
+    const int64_t left = EstimateRemainingMs(r.totalUs, r.positionUs, r.elapsedMs);
+    if (left >= 0)
+        rest += "  " + FormatMicroseconds(left * 1000) + " left";
+    const std::string name = BaseName(r.source);
+    const size_t room = static_cast<size_t>(std::max<int>(width, 0));
+    if (rest.size() >= room)
+        return Fit(name + rest, room);
+    return Fit(name, room - rest.size()) + rest;
+}
+
+}  // namespace cli
