@@ -6,6 +6,8 @@
 //            against one ffprobe plus one ffmpeg frame grab per file (goal: at most 1.2).
 #include "converter/app/converter_app.h"
 #include "converter/app/converter_paths.h"
+#include "converter/catalog/catalog_file.h"
+#include "converter/catalog/format_catalog.h"
 #include "converter/filelist/file_list_model.h"
 #include "converter/mainwindow/main_window.h"
 #include "converter/mainwindow/main_window_app.h"
@@ -40,10 +42,14 @@ double MedianMs(int runs, const std::function<void()>& once) {
 }
 
 // Runs the application object with `body` inside its main-window step.
-void WithApp(const std::function<void(converter::ConverterApp&)>& body) {
+void WithApp(const std::function<void(converter::ConverterApp&, catalog::FormatCatalog&)>& body) {
+    catalog::FormatCatalog formats;
     converter::ConverterApp::Hooks hooks;
+    hooks.loadCatalogue = [&](converter::ConverterApp&) {
+        catalog::LoadCatalogFromDataFolder(formats, converter::GetDataFolder());
+    };
     hooks.runMainWindow = [&](converter::ConverterApp& app) {
-        body(app);
+        body(app, formats);
         return 0;
     };
     converter::ConverterApp app(std::move(hooks));
@@ -61,9 +67,9 @@ int ShowBareWindow() {
 
 int ShowMainWindow() {
     int result = 1;
-    WithApp([&](converter::ConverterApp& app) {
+    WithApp([&](converter::ConverterApp& app, catalog::FormatCatalog& formats) {
         converter::UnavailableShellExtension registrar;
-        std::unique_ptr<converter::MainWindow> window = converter::MakeMainWindow(app, registrar);
+        std::unique_ptr<converter::MainWindow> window = converter::MakeMainWindow(app, formats, registrar);
         window->show();
         result = QTest::qWaitForWindowExposed(window.get()) ? 0 : 1;
         window->close();
@@ -108,9 +114,9 @@ int AddPaths(int count) {
 
     double ours = 0;
     int rows = 0;
-    WithApp([&](converter::ConverterApp& app) {
+    WithApp([&](converter::ConverterApp& app, catalog::FormatCatalog& formats) {
         converter::UnavailableShellExtension registrar;
-        std::unique_ptr<converter::MainWindow> window = converter::MakeMainWindow(app, registrar);
+        std::unique_ptr<converter::MainWindow> window = converter::MakeMainWindow(app, formats, registrar);
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
         QElapsedTimer t;

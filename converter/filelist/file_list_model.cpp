@@ -159,7 +159,7 @@ void FileListModel::SetRowStatus(int row, int32_t status) {
     const StatusLook look = LookOfStatus(status);
     Row& r = rows_[row];
     r.item->status = status;
-    r.cells[kColumnStatus] = QString::fromUtf8(look.text);
+    r.cells[kColumnStatus] = QString::fromStdString(look.text);
     r.icon = look.icon;
     progressMode_.store(look.mode);
     if (look.mode != kProgressNone) progressDone_.store(0);

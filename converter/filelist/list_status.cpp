@@ -1,39 +1,18 @@
 #include "converter/filelist/list_status.h"
 
-#include "converter/worker/convert_item.h"
+#include "converter/worker/convert_status.h"
 
-#include <array>
 #include <cstdio>
 
 namespace filelist {
 
-namespace {
-
-struct StatusRow {
-    int32_t status;
-    StatusLook look;
-};
-
-constexpr std::array<StatusRow, 10> kStatusTable = {{
-    {converter::kStatusPreparing, {"Preparing...", kIconArrow, kProgressPreparing}},
-    {converter::kStatusConverting, {"Converting...", kIconArrow, kProgressConverting}},
-    {converter::kStatusSucceeded, {"Succeeded!", kIconCheck, kProgressNone}},
-    {converter::kStatusCanceled, {"Canceled!", kIconInformation, kProgressNone}},
-    {converter::kStatusCanceledExists, {"Canceled: file already exists!", kIconInformation, kProgressNone}},
-    {converter::kStatusFailed, {"Failed!", kIconExclamation, kProgressNone}},
-    {converter::kStatusFailedNoSource, {"Failed: source file not exists!", kIconExclamation, kProgressNone}},
-    {converter::kStatusFailedUnsupported, {"Failed: source file not supported!", kIconExclamation, kProgressNone}},
-    {converter::kStatusFailedOutputFolder, {"Failed: can't create output folder!", kIconExclamation, kProgressNone}},
-    {converter::kStatusFailedConvert, {"Failed: can't convert to target format!", kIconExclamation, kProgressNone}},
-}};
-
-}  // namespace
-
 StatusLook LookOfStatus(int32_t status) {
-    for (const StatusRow& row : kStatusTable) {
-        if (row.status == status) return row.look;
-    }
-    return {"", kIconNone, kProgressNone};
+    StatusLook look{converter::StatusText(status), kIconNone, kProgressNone};
+    const int image = converter::StatusStateImage(status);
+    if (image >= kIconArrow && image <= kIconInformation) look.icon = static_cast<StatusIcon>(image);
+    const int mode = converter::StatusProgressMode(status);
+    if (mode == kProgressPreparing || mode == kProgressConverting) look.mode = static_cast<ProgressMode>(mode);
+    return look;
 }
 
 std::string BatchCaption(const std::string& appName, int row, int percent, int rowCount) {

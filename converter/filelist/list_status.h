@@ -24,13 +24,14 @@ enum ProgressMode : int {
 };
 
 struct StatusLook {
-    const char* text;  // "" for statuses without a text
+    std::string text;  // "" for statuses without a text
     StatusIcon icon;
     ProgressMode mode;
 };
 
-// The look of a status code (converter::ConvertStatus); unknown codes give an
-// empty text, no icon and no progress.
+// The look of a status code (converter::ConvertStatus) after the worker's
+// table of texts, state images and modes; unknown codes give an empty text,
+// no icon and no progress.
 StatusLook LookOfStatus(int32_t status);
 
 // Window caption while a batch runs: the application name for row -1,

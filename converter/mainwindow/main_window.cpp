@@ -102,7 +102,7 @@ public:
     bool SaveToInputFolders() override { return w_.state_.saveToInputFolders; }
     std::string OutputFolder() override { return w_.state_.outputFolder; }
     std::shared_ptr<catalog::FormatPreset> SelectedPreset() override {
-        return w_.services_.selectedPreset ? w_.services_.selectedPreset() : nullptr;
+        return w_.selectedPreset_ ? w_.selectedPreset_() : nullptr;
     }
     void SetRowStatus(int row, int32_t status) override { w_.Rows()->SetRowStatus(row, status); }
     void SetProgressTotal(int64_t total) override { w_.Rows()->SetProgressTotal(total); }
@@ -123,8 +123,12 @@ public:
         if (w_.services_.setOverwritePolicy) w_.services_.setOverwritePolicy(policy);
     }
     ConflictAnswer AskOverwrite(const std::string& existingPath, std::string& name) override {
+        return AskAboutExistingOutput(existingPath, name, true);
+    }
+    ConflictAnswer AskAboutExistingOutput(const std::string& existingPath, std::string& name,
+                                          bool overwriteAllowed) override {
         if (!w_.services_.askOverwrite) return ConflictAnswer::Cancel;
-        return w_.services_.askOverwrite(&w_, existingPath, name);
+        return w_.services_.askOverwrite(&w_, existingPath, name, overwriteAllowed);
     }
     int64_t CallbackWindow() override { return w_.services_.callbackWindow; }
     void ConvertItemDone(int, ConvertItem*) override {}
@@ -148,6 +152,7 @@ MainWindow::MainWindow(MainWindowServices services, MainWindowState state, QWidg
     // 1-2. Commands, toolbars, the file list, menus and accelerators.
     CreateCommands();
     CreateControls();
+    if (services_.currentRow) Rows()->UseCurrentRowOf(services_.currentRow);
     CreateToolbars();
     CreateMenus();
     RegisterControls();
@@ -448,6 +453,13 @@ void MainWindow::mousePressEvent(QMouseEvent* event) {
 
 // --- Commands and their rules --------------------------------------------------
 
+void MainWindow::SetFormatSource(std::function<bool()> formatSelected,
+                                 std::function<std::shared_ptr<catalog::FormatPreset>()> selectedPreset) {
+    formatSelected_ = std::move(formatSelected);
+    selectedPreset_ = std::move(selectedPreset);
+    UpdateCommandStates();
+}
+
 void MainWindow::SetCommandHandler(int id, std::function<void()> handler) {
     if (handler)
         handlers_[id] = std::move(handler);
@@ -469,7 +481,7 @@ CommandContext MainWindow::CurrentContext() const {
     c.firstSelectedSucceeded = !selected.empty() && Rows()->Item(selected.front())->status == kStatusSucceeded;
     for (int row = 0; row < c.rowCount && !c.someRowSucceeded; ++row)
         c.someRowSucceeded = Rows()->Item(row)->status == kStatusSucceeded;
-    c.formatSelected = services_.formatSelected ? services_.formatSelected() : formatList_->count() > 0;
+    c.formatSelected = formatSelected_ ? formatSelected_() : formatList_->count() > 0;
     c.saveToInputFolders = saveToInput_->isChecked();
     c.outputTextEmpty = outputFolder_->currentText().isEmpty();
     return c;

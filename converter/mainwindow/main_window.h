@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,12 +88,13 @@ struct MainWindowServices {
     // The stored "Overwrite" setting, which the worker reads and may change.
     std::function<int32_t()> overwritePolicy;
     std::function<void(int32_t)> setOverwritePolicy;
-    // The "Rename or Overwrite?" question for an existing output.
-    std::function<ConflictAnswer(QWidget* parent, const std::string& existingPath, std::string& name)> askOverwrite;
-    // The preset chosen in the window when a file's conversion begins.
-    std::function<std::shared_ptr<catalog::FormatPreset>()> selectedPreset;
-    // Whether a format (rather than a group heading) is selected.
-    std::function<bool()> formatSelected;
+    // The "Rename or Overwrite?" question for an existing output; without
+    // `overwriteAllowed` (the existing file is the source) only renaming is offered.
+    std::function<ConflictAnswer(QWidget* parent, const std::string& existingPath, std::string& name,
+                                 bool overwriteAllowed)>
+        askOverwrite;
+    // The worker's index of the row being converted, which the list keeps in step.
+    std::atomic<int>* currentRow = nullptr;
     // Handle of the window that receives the encoder's progress records.
     int64_t callbackWindow = 0;
     QSize thumbnailSize{160, 90};
@@ -148,6 +150,10 @@ public:
     // The window was closed and has handed its state back.
     bool Finished() const { return finished_; }
 
+    // Where the format and preset choice comes from: whether a format (not a
+    // group heading) is selected, and the preset chosen.
+    void SetFormatSource(std::function<bool()> formatSelected,
+                         std::function<std::shared_ptr<catalog::FormatPreset>()> selectedPreset);
     // Formats and presets: filled by the catalogue's binding.
     widgets::TabColumnsComboBox* FormatList() const { return formatList_; }
     widgets::TabColumnsComboBox* PresetList() const { return presetList_; }
@@ -221,6 +227,8 @@ private:
     std::unique_ptr<BatchWorker> worker_;
     std::unique_ptr<BatchWorker> retired_;  // a finished worker, deleted when safe
     std::function<void(int, int)> linkHandler_;
+    std::function<bool()> formatSelected_;
+    std::function<std::shared_ptr<catalog::FormatPreset>()> selectedPreset_;
     AfterBatchActions afterBatch_;
     int filterIndex_ = 0;
     bool closing_ = false;

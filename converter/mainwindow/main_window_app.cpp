@@ -1,21 +1,42 @@
 #include "converter/mainwindow/main_window_app.h"
 
+#include "common/folderpicker/collect_matching_files.h"
+#include "common/folderpicker/folder_picker_dialog.h"
 #include "common/tools/formatters.h"
-#include "common/tools/media_info.h"
-#include "common/tools/probe.h"
-#include "common/tools/tool_message_router.h"
+#include "common/tools/thumbnail.h"
 #include "converter/app/converter_paths.h"
 #include "converter/app/placeholder_window.h"
+#include "converter/catalog/catalog_file.h"
+#include "converter/catalog/format_catalog.h"
+#include "converter/mainwindow/format_chooser.h"
 #include "converter/mainwindow/main_ids.h"
 #include "converter/mainwindow/shell_extension_registrar.h"
+#include "converter/worker/conflict_dialog.h"
 #include "converter/worker/convert_item.h"
+#include "converter/worker/convert_thread.h"
+#include "converter/worker/item_media.h"
+#include "converter/worker/tool_message_window.h"
 #include "platform/desktop.h"
-#include "platform/message_window.h"
 
 #include <QApplication>
 #include <QTimer>
 
 namespace converter {
+
+namespace {
+
+// A batch of the conversion worker.
+class ConvertThreadWorker final : public BatchWorker {
+public:
+    ConvertThreadWorker(ConvertHost& host, WorkerTools tools) : thread_(host, std::move(tools)) {}
+    bool StartBatch() override { return thread_.StartBatch(); }
+    void Stop() override { thread_.Stop(); }
+
+private:
+    CConvertThread thread_;
+};
+
+}  // namespace
 
 MainWindowState WindowStateFromSettings(const ConverterSettings& s) {
     MainWindowState state;
@@ -53,26 +74,42 @@ void StoreGeneral(const GeneralSettings& general, ConverterSettings& s) {
     s.overwriteMode = general.overwriteMode;
 }
 
-std::unique_ptr<ConvertItem> ProbeSource(const std::string& path, const std::string& proberPath) {
-    auto item = std::make_unique<ConvertItem>();
-    item->sourcePath = path;
-    if (tools::ProbeMediaFile(proberPath, path, item->sourceInfo, nullptr) != 0) return nullptr;
-    if (tools::IsSingleStillPicture(item->sourceInfo)) return nullptr;
-    item->flags |= kItemSourceProbed;
-    if (!item->sourceInfo.videoStreams.empty())
-        item->kind = kKindVideo;
-    else if (tools::HasOnlyAudio(item->sourceInfo))
-        item->kind = kKindAudioOnly;
-    return item;
+std::string AddFolderFilterChoices(const ConverterSettings& settings) {
+    std::string choices;
+    for (const std::string& filter : settings.recentFilters.Entries()) {
+        if (!choices.empty()) choices += "|";
+        choices += filter;
+    }
+    if (choices.empty()) choices = settings.defaultFilter;
+    if (choices.empty()) choices = "*.*|*.flv|*.mp4|*.webm";
+    return choices;
 }
 
 MainWindowServices AppServices(ConverterApp& app) {
     ConverterSettings& settings = app.Settings();
+    const ToolEnvironment& tools = app.Tools();
     MainWindowServices s;
-    s.probeSource = [prober = app.Tools().ProberPath()](const std::string& path) { return ProbeSource(path, prober); };
+    s.probeSource = [&settings, prober = tools.ProberPath(),
+                     grab = tools::MakeEncoderGrabber(tools.EncoderPath(), tools.PresetsFolder())](
+                        const std::string& path) {
+        const tools::ThumbnailSettings thumbnail{settings.thumbnailTime, settings.thumbnailWidth,
+                                                 settings.thumbnailHeight};
+        return PrepareSourceItem(path, prober, thumbnail, grab);
+    };
     s.lengthCell = [](const ConvertItem& item) { return tools::FormatMicroseconds(item.sourceInfo.duration); };
     s.sizeCell = [](const ConvertItem& item) {
         return tools::FormatGroupedNumber(item.sourceInfo.size / 1024) + " KB";
+    };
+    s.makeWorker = [workerTools = WorkerTools{tools.EncoderPath(), tools.PresetsFolder(), tools.ProberPath()}](
+                       ConvertHost& host) -> std::unique_ptr<BatchWorker> {
+        return std::make_unique<ConvertThreadWorker>(host, workerTools);
+    };
+    s.collectFiles = [](const std::string& folder, const std::string& filter, bool scanSubfolders,
+                        const std::function<void(const std::string&)>& add) {
+        folderpicker::CollectMatchingFiles(folder, filter, scanSubfolders, [&add](const std::string& path) {
+            add(path);
+            return 1;
+        });
     };
     s.openFolder = [](const std::string& folder) { return platform::OpenWithDesktop(folder); };
     s.ensureFolder = [](const std::string& folder) { return EnsureFolder(folder); };
@@ -84,60 +121,89 @@ MainWindowServices AppServices(ConverterApp& app) {
     };
     s.overwritePolicy = [&settings] { return settings.overwriteMode; };
     s.setOverwritePolicy = [&settings](int32_t policy) { settings.overwriteMode = policy; };
+    s.askOverwrite = [](QWidget* parent, const std::string& existing, std::string& name, bool overwriteAllowed) {
+        return ConflictDialog::Ask(parent, existing, name, overwriteAllowed);
+    };
+    s.currentRow = &CurrentConvertRow();
     s.thumbnailSize = QSize(settings.thumbnailWidth, settings.thumbnailHeight);
-    s.iTunesInstalled = app.Tools().ITunesInstalled();
+    s.iTunesInstalled = tools.ITunesInstalled();
     return s;
 }
 
-std::unique_ptr<MainWindow> MakeMainWindow(ConverterApp& app, ShellExtensionRegistrar& registrar) {
+std::unique_ptr<MainWindow> MakeMainWindow(ConverterApp& app, catalog::FormatCatalog& catalog,
+                                           ShellExtensionRegistrar& registrar) {
     ConverterSettings& settings = app.Settings();
-    auto window = std::make_unique<MainWindow>(AppServices(app), WindowStateFromSettings(settings));
-    window->SetDefaultFilter(settings.defaultFilter);
-    window->SetFilterIndex(settings.addFilesFilterIndex);
+    const MainWindowState state = WindowStateFromSettings(settings);
+    auto window = std::make_unique<MainWindow>(AppServices(app), state);
     MainWindow* w = window.get();
-    window->SetCommandHandler(kCmdAppSettings, [&settings, &registrar, w] {
+    w->SetDefaultFilter(settings.defaultFilter);
+    w->SetFilterIndex(settings.addFilesFilterIndex);
+
+    // The format list and the preset list, with the stored positions.
+    auto* chooser = new FormatChooser(catalog, *w->FormatList(), *w->PresetList(), w);
+    QObject::connect(chooser, &FormatChooser::formatChanged, w, &MainWindow::UpdateCommandStates);
+    w->SetFormatSource([chooser] { return chooser->HasFormat(); }, [chooser] { return chooser->CurrentPreset(); });
+    chooser->Init(state.formatPosition, state.presetPosition);
+
+    w->SetCommandHandler(kCmdAddFolder, [&settings, w] {
+        folderpicker::FolderPickerDialog picker(w);
+        picker.SetCaption("Add Folder");
+        picker.SetPrompt("Select a folder to convert");
+        picker.SetInitialFolder(settings.lastFolder);
+        picker.SetFilterChoicesText(AddFolderFilterChoices(settings));
+        picker.SetScanSubfolders(settings.scanSubfolders != 0);
+        if (picker.Run() != folderpicker::kIdOk) return;
+        const std::string folder = picker.Folder();
+        const std::string filter = picker.FilterText();
+        const bool scan = picker.ScanSubfolders();
+        folderpicker::CollectMatchingFiles(folder, filter, scan, [w](const std::string& path) {
+            return w->AddPath(path), 1;
+        });
+        settings.lastFolder = folder;
+        settings.scanSubfolders = scan;
+        if (!filter.empty()) settings.recentFilters.Add(filter);
+    });
+    w->SetCommandHandler(kCmdAppSettings, [&settings, &registrar, w] {
         GeneralSettings general = GeneralFromSettings(settings);
         if (RunSettingsSheet(general, registrar, w)) {
             StoreGeneral(general, settings);
             w->SetDefaultFilter(settings.defaultFilter);
         }
     });
-    QObject::connect(window.get(), &MainWindow::stateHandedBack, window.get(),
-                     [&settings, w](const MainWindowState& state) {
-                         StoreWindowState(state, settings);
-                         settings.addFilesFilterIndex = w->FilterIndex();
-                     });
-    // Sources from the command line join once the window runs.
-    const ConverterCommandLine& commandLine = app.CommandLine();
+    QObject::connect(w, &MainWindow::stateHandedBack, w, [&settings, w](const MainWindowState& handed) {
+        StoreWindowState(handed, settings);
+        settings.addFilesFilterIndex = w->FilterIndex();
+    });
+    w->UpdateCommandStates();
+
+    // Sources from the command line join once the window runs; the list empties.
+    ConverterCommandLine& commandLine = app.CommandLine();
     if (!commandLine.sourcePaths.empty()) {
-        std::vector<std::string> sources = commandLine.sourcePaths;
+        std::vector<std::string> sources = std::move(commandLine.sourcePaths);
+        commandLine.sourcePaths.clear();
         const bool scan = commandLine.scanSubfolders != 0;
         QTimer::singleShot(0, w, [w, sources, scan] { w->AddPaths(sources, scan); });
-        app.CommandLine().sourcePaths.clear();
     }
     return window;
 }
 
-int RunMainWindow(ConverterApp& app) {
+int RunMainWindow(ConverterApp& app, catalog::FormatCatalog& catalog) {
     // The window is the encoder's callback window: its records reach the running
     // Encoder through the router.
-    platform::MessageWindow messages;
-    messages.SetHandler([](uint32_t, int64_t dwData, const void* data, uint32_t size) -> std::optional<int64_t> {
-        int64_t result = 0;
-        if (tools::RouteToolMessage(dwData, data, size, &result)) return result;
-        return std::nullopt;
-    });
-    tools::AllowToolMessages();
+    std::unique_ptr<platform::MessageWindow> messages = MakeToolMessageWindow();
     UnavailableShellExtension registrar;
-    std::unique_ptr<MainWindow> window = MakeMainWindow(app, registrar);
-    window->SetCallbackWindow(messages.Handle());
+    std::unique_ptr<MainWindow> window = MakeMainWindow(app, catalog, registrar);
+    window->SetCallbackWindow(messages->Handle());
     window->exec();
     return 0;
 }
 
 ConverterApp::Hooks MainWindowHooks() {
     ConverterApp::Hooks hooks = DesktopHooks();
-    hooks.runMainWindow = [](ConverterApp& app) { return RunMainWindow(app); };
+    auto catalog = std::make_shared<catalog::FormatCatalog>();
+    hooks.loadCatalogue = [catalog](ConverterApp&) { catalog::LoadCatalogFromDataFolder(*catalog, GetDataFolder()); };
+    hooks.saveCatalogue = [catalog](ConverterApp&) { catalog::SaveCatalog(*catalog); };
+    hooks.runMainWindow = [catalog](ConverterApp& app) { return RunMainWindow(app, *catalog); };
     return hooks;
 }
 

@@ -1,11 +1,18 @@
 // The main window in the running program: its state taken from and handed back
-// to ConverterSettings, the services bound to the application's tools and
-// settings, and the start-up hook that runs it.
+// to ConverterSettings, the services bound to the application's tools,
+// settings and catalogue, and the start-up hooks that run it.
 #pragma once
 
 #include "converter/app/converter_app.h"
 #include "converter/mainwindow/main_window.h"
 #include "converter/mainwindow/settings_sheet.h"
+
+#include <memory>
+#include <string>
+
+namespace catalog {
+class FormatCatalog;
+}
 
 namespace converter {
 
@@ -20,22 +27,26 @@ void StoreWindowState(const MainWindowState& state, ConverterSettings& settings)
 GeneralSettings GeneralFromSettings(const ConverterSettings& settings);
 void StoreGeneral(const GeneralSettings& general, ConverterSettings& settings);
 
-// The list item for a source: probed; none when the prober cannot read it or
-// it is a single still picture.
-std::unique_ptr<ConvertItem> ProbeSource(const std::string& path, const std::string& proberPath);
+// The filter choices of "Add Folder": the recent filters joined with "|", else
+// the stored default filter, else "*.*|*.flv|*.mp4|*.webm".
+std::string AddFolderFilterChoices(const ConverterSettings& settings);
 
-// Services that read and change `settings` and use the application's tools.
+// Services that read and change the application's settings and run its tools.
 MainWindowServices AppServices(ConverterApp& app);
 
-// Makes the window for the application (with its settings, the command line's
-// sources queued), wires the application-level commands, and returns it ready
-// to run. `registrar` must outlive the window.
-std::unique_ptr<MainWindow> MakeMainWindow(ConverterApp& app, ShellExtensionRegistrar& registrar);
+// Makes the window for the application with the catalogue's formats and
+// presets, the stored switches and positions, the command line's sources
+// queued, and the commands that need the settings ("Add Folder...",
+// "Settings..."). `catalog` and `registrar` must outlive the window.
+std::unique_ptr<MainWindow> MakeMainWindow(ConverterApp& app, catalog::FormatCatalog& catalog,
+                                           ShellExtensionRegistrar& registrar);
 
-// Runs the main window modally and hands its state back to the settings.
-int RunMainWindow(ConverterApp& app);
+// Runs the main window modally (as the encoder's callback window) and hands its
+// state back to the settings.
+int RunMainWindow(ConverterApp& app, catalog::FormatCatalog& catalog);
 
-// The desktop program's start-up hooks with the real main window.
+// The desktop program's start-up hooks: message boxes, the catalogue loaded
+// from and saved to the data folder, and the main window.
 ConverterApp::Hooks MainWindowHooks();
 
 }  // namespace converter

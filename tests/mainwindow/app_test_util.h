@@ -4,6 +4,8 @@
 
 #include "converter/app/converter_app.h"
 #include "converter/app/converter_paths.h"
+#include "converter/catalog/catalog_file.h"
+#include "converter/catalog/format_catalog.h"
 #include "converter/mainwindow/main_window.h"
 #include "converter/mainwindow/main_window_app.h"
 #include "converter/mainwindow/shell_extension_registrar.h"
@@ -27,10 +29,15 @@ inline void UseBuildTreeAsAppFolder() {
 // closed afterwards if the body left it open.
 inline int RunApp(const std::vector<std::string>& args,
                   const std::function<void(converter::ConverterApp&, converter::MainWindow&)>& body) {
+    catalog::FormatCatalog formats;
     converter::ConverterApp::Hooks hooks;
+    hooks.loadCatalogue = [&](converter::ConverterApp&) {
+        catalog::LoadCatalogFromDataFolder(formats, converter::GetDataFolder());
+    };
+    hooks.saveCatalogue = [&](converter::ConverterApp&) { catalog::SaveCatalog(formats); };
     hooks.runMainWindow = [&](converter::ConverterApp& app) {
         converter::UnavailableShellExtension registrar;
-        std::unique_ptr<converter::MainWindow> window = converter::MakeMainWindow(app, registrar);
+        std::unique_ptr<converter::MainWindow> window = converter::MakeMainWindow(app, formats, registrar);
         window->show();
         body(app, *window);
         if (!window->Finished()) window->close();

@@ -10,6 +10,7 @@
 #include "converter/mainwindow/shell_extension_registrar.h"
 #include "platform/registry_profile.h"
 
+#include "app_test_util.h"
 #include "test_support.h"
 #include "window_test_util.h"
 
@@ -21,31 +22,8 @@
 #include <gtest/gtest.h>
 
 using namespace converter;
-
-namespace {
-
-ConverterSettings StoredSettings() {
-    ConverterSettings settings;
-    settings.Load(platform::RegistryProfile(kRegistryRoot));
-    return settings;
-}
-
-// Runs the application with `body` as the main window's life.
-int RunApp(const std::vector<std::string>& args, const std::function<void(ConverterApp&, MainWindow&)>& body) {
-    ConverterApp::Hooks hooks;
-    hooks.runMainWindow = [&](ConverterApp& app) {
-        UnavailableShellExtension registrar;
-        std::unique_ptr<MainWindow> window = MakeMainWindow(app, registrar);
-        window->show();
-        body(app, *window);
-        if (!window->Finished()) window->close();
-        return 0;
-    };
-    ConverterApp app(std::move(hooks));
-    return app.Run(args);
-}
-
-}  // namespace
+using windowtest::RunApp;
+using windowtest::StoredSettings;
 
 TEST(AppWindow, SwitchesComeFromAndGoBackToTheRegistry) {
     testsupport::IsolatedHome home;

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QDialog>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -68,6 +69,20 @@ void WhenDialogShows(F act) {
         }
     });
     timer->start();
+}
+
+// A press at `from`, a few moves and a release at `to`, delivered to `widget`
+// (which keeps the mouse while the button is down, even outside itself).
+inline void MouseDrag(QWidget* widget, const QPoint& from, const QPoint& to) {
+    auto send = [widget](QEvent::Type type, const QPoint& pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(pos), widget->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    const QPoint step = (to - from) / 4;
+    for (int i = 1; i < 4; ++i) send(QEvent::MouseMove, from + step * i, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 // A drop of local paths as a file manager would make it (Qt hands a drop only
