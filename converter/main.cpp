@@ -1,7 +1,7 @@
 // Corvina, the converter.
 #include "converter/app/converter_app.h"
 #include "converter/app/converter_paths.h"
-#include "converter/app/placeholder_window.h"
+#include "converter/mainwindow/main_window_app.h"
 #include "platform/termination_signals.h"
 
 #include <QApplication>
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(converter::kAppName);
 
-    converter::ConverterApp::Hooks hooks = converter::DesktopHooks();
+    converter::ConverterApp::Hooks hooks = converter::MainWindowHooks();
     converter::ConverterApp corvina(std::move(hooks));
     return corvina.Run(args);
 }

@@ -3,12 +3,16 @@
 #include "common/widgets/control_id.h"
 #include "converter/filelist/file_list_model.h"
 #include "converter/filelist/file_list_view.h"
+#include "common/folderpicker/folder_picker_dialog.h"
 #include "converter/mainwindow/main_ids.h"
 
 #include "app_test_util.h"
 #include "window_test_util.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -135,4 +139,93 @@ TEST_F(WindowE2E, DoubleClickOnAnEmptyListAddsFiles) {
     });
     EXPECT_EQ(filters, (QStringList{"All Files (*)", "FLV Files (*.flv)", "MP4 Files (*.mp4)", "WEBM Files (*.webm)"}));
     EXPECT_EQ(StoredSettings().addFilesFilterIndex, 3);
+}
+
+namespace {
+
+// clips/a.mp4, clips/b.wav, clips/notes.txt, clips/sub/c.mp4, clips/sub/deeper/d.mp4
+std::string MakeClipFolder(const testsupport::TempDir& dir) {
+    namespace fs = std::filesystem;
+    const std::string root = dir.file("clips");
+    fs::create_directories(root + "/sub/deeper");
+    fs::copy_file(testsupport::ClipH264Aac(2.0), root + "/a.mp4");
+    fs::copy_file(testsupport::ClipAudioWav(2.0), root + "/b.wav");
+    std::ofstream(root + "/notes.txt") << "not media";
+    fs::copy_file(testsupport::ClipH264Aac(2.0), root + "/sub/c.mp4");
+    fs::copy_file(testsupport::ClipH264Aac(2.0), root + "/sub/deeper/d.mp4");
+    return root;
+}
+
+std::vector<std::string> InputNames(MainWindow& w) {
+    std::vector<std::string> names;
+    for (int i = 0; i < w.Rows()->Count(); ++i)
+        names.push_back(w.Rows()->CellText(i, filelist::kColumnInput).toStdString());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(WindowE2E, DroppedFoldersUseTheDefaultFilterAndCtrlScansSubfolders) {
+    const std::string clips = MakeClipFolder(dir);
+    const std::string other = dir.file("other");
+    std::filesystem::create_directories(other + "/inner");
+    std::filesystem::copy_file(testsupport::ClipH264Aac(2.0), other + "/inner/e.mp4");
+    const std::string single = testsupport::ClipAudioWav(3.0);
+    {
+        platform::RegistryProfile(kRegistryRoot).WriteString(kSettingsSection, "FolderDialog.DefaultFilter", "*.mp4");
+    }
+    RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
+        // Without Ctrl: only the folder itself.
+        DropPaths(&w, {clips});
+        ASSERT_TRUE(WaitUntil([&] { return w.Rows()->Count() == 1; }));
+        EXPECT_EQ(InputNames(w), std::vector<std::string>{"a.mp4"});
+        w.ExecuteCommand(kCmdRemoveAll);
+        // With Ctrl: two folders with their subfolders, and a file.
+        DropPaths(&w, {clips, other, single}, Qt::ControlModifier);
+        ASSERT_TRUE(WaitUntil([&] { return w.Rows()->Count() == 5; }));
+        EXPECT_EQ(InputNames(w),
+                  (std::vector<std::string>{"a.mp4", "c.mp4", "d.mp4", "e.mp4", "audio_3.000000.wav"}));
+    });
+}
+
+TEST_F(WindowE2E, AddFolderRunsThePickerAndRemembersItsChoices) {
+    const std::string clips = MakeClipFolder(dir);
+    RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
+        w.UpdateCommandStates();
+        ASSERT_TRUE(w.Command(kCmdAddFolder)->isEnabled());
+        WhenDialogShows<folderpicker::FolderPickerDialog>([&](folderpicker::FolderPickerDialog* picker) {
+            EXPECT_EQ(picker->windowTitle(), "Add Folder");
+            EXPECT_EQ(qobject_cast<QLabel*>(picker->Control(folderpicker::kIdPrompt))->text(),
+                      "Select a folder to convert");
+            auto* filter = qobject_cast<QComboBox*>(picker->Control(folderpicker::kIdFilterCombo));
+            QStringList choices;
+            for (int i = 0; i < filter->count(); ++i) choices << filter->itemText(i);
+            EXPECT_EQ(choices, (QStringList{"*.*", "*.flv", "*.mp4", "*.webm"}));
+            EXPECT_TRUE(picker->SelectFolder(clips));
+            filter->setEditText("*.mp4;*.wav");
+            qobject_cast<QCheckBox*>(picker->Control(folderpicker::kIdScanSubfolders))->setChecked(true);
+            picker->accept();
+        });
+        w.ExecuteCommand(kCmdAddFolder);
+        EXPECT_EQ(InputNames(w), (std::vector<std::string>{"a.mp4", "b.wav", "c.mp4", "d.mp4"}));
+    });
+    const ConverterSettings stored = StoredSettings();
+    EXPECT_EQ(stored.lastFolder, clips);
+    EXPECT_EQ(stored.scanSubfolders, 1);
+    EXPECT_EQ(stored.recentFilters.Entries(), std::vector<std::string>{"*.mp4;*.wav"});
+    // Next time the recent filters are the choices.
+    RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
+        QStringList choices;
+        bool scan = false;
+        WhenDialogShows<folderpicker::FolderPickerDialog>([&](folderpicker::FolderPickerDialog* picker) {
+            auto* filter = qobject_cast<QComboBox*>(picker->Control(folderpicker::kIdFilterCombo));
+            for (int i = 0; i < filter->count(); ++i) choices << filter->itemText(i);
+            scan = qobject_cast<QCheckBox*>(picker->Control(folderpicker::kIdScanSubfolders))->isChecked();
+            picker->reject();
+        });
+        w.ExecuteCommand(kCmdAddFolder);
+        EXPECT_EQ(choices, QStringList{"*.mp4;*.wav"});
+        EXPECT_TRUE(scan);
+        EXPECT_EQ(w.Rows()->Count(), 0);
+    });
 }
