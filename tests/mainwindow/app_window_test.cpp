@@ -4,6 +4,7 @@
 #include "common/widgets/control_id.h"
 #include "converter/app/converter_app.h"
 #include "converter/app/converter_paths.h"
+#include "common/widgets/tab_columns_combo.h"
 #include "converter/mainwindow/main_ids.h"
 #include "converter/mainwindow/main_window_app.h"
 #include "converter/mainwindow/settings_sheet.h"
@@ -102,4 +103,24 @@ TEST(AppWindow, WindowStateMapsBothWays) {
     EXPECT_EQ(back.autoShutdown, 1);
     EXPECT_EQ(back.formatIndex, 3);
     EXPECT_EQ(back.presetIndex, -1);
+}
+
+TEST(AppWindow, StoredPositionsOutOfRangeSelectTheFirstFormat) {
+    testsupport::IsolatedHome home;
+    {
+        platform::RegistryProfile profile(kRegistryRoot);
+        profile.WriteInt(kSettingsSection, "MediaCodec", 57000);
+        profile.WriteInt(kSettingsSection, "MediaFormat", 999);
+    }
+    RunApp({"Corvina"}, [](ConverterApp&, MainWindow& w) {
+        // Position 0 is the "Video" heading: the first format after it is chosen.
+        EXPECT_EQ(w.FormatList()->currentIndex(), 1);
+        EXPECT_TRUE(w.FormatList()->IsHeading(0));
+        EXPECT_EQ(w.PresetList()->currentIndex(), 0);
+        w.UpdateCommandStates();
+        EXPECT_TRUE(w.Control(kIdPresetList)->isEnabled());
+    });
+    const ConverterSettings stored = StoredSettings();
+    EXPECT_EQ(stored.formatIndex, 1);
+    EXPECT_EQ(stored.presetIndex, 0);
 }
