@@ -165,9 +165,9 @@ void FileListModel::SetRowStatus(int row, int32_t status) {
     if (look.mode != kProgressNone) progressDone_.store(0);
     // The icon, the Output link and the status cell may all change.
     emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
-    const int current = CurrentRow();
-    if (current >= 0 && current != row && look.mode != kProgressNone) CellChanged(current, kColumnStatus);
     emit statusCellChanged(row);
+    const int current = CurrentRow();
+    if (current != row && ValidRow(current)) CellChanged(current, kColumnStatus);
 }
 
 void FileListModel::SetProgressTotal(int64_t total) {
