@@ -6,7 +6,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
+#include <vector>
 
 namespace tulmek {
 namespace {
@@ -24,9 +24,9 @@ constexpr AVRational kNtscRate{30000, 1001};
 struct DvProfile {
     int width, height;
     AVRational rate;
-    std::initializer_list<AVPixelFormat> pixelFormats;  // the first is the default
+    std::vector<AVPixelFormat> pixelFormats;  // the first is the default
 };
-const DvProfile kDvProfiles[] = {
+const std::vector<DvProfile> kDvProfiles = {
     {720, 480, kNtscRate, {AV_PIX_FMT_YUV411P, AV_PIX_FMT_YUV422P}},
     {720, 576, kPalRate, {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUV411P, AV_PIX_FMT_YUV422P}},
     {960, 720, {60000, 1001}, {AV_PIX_FMT_YUV422P}},
@@ -52,10 +52,10 @@ constexpr ChannelLimit kChannelLimits[] = {
 // Sample rates fixed by a container, for all codecs but the ones excepted.
 struct ContainerRates {
     std::string_view muxer;
-    std::initializer_list<int> rates;
+    std::vector<int> rates;
     AVCodecID except;
 };
-const ContainerRates kContainerRates[] = {
+const std::vector<ContainerRates> kContainerRates = {
     {"flv", {44100, 22050, 11025}, AV_CODEC_ID_AAC},
     {"swf", {44100, 22050, 11025}, AV_CODEC_ID_NONE},
     {"mmf", {4000, 8000, 11025, 22050, 44100}, AV_CODEC_ID_NONE},
@@ -116,7 +116,7 @@ const char* PixelFormatName(AVPixelFormat fmt) {
     return name ? name : "unknown";
 }
 
-std::string JoinRates(std::initializer_list<int> rates) {
+std::string JoinRates(const std::vector<int>& rates) {
     std::string text;
     for (int r : rates)
         text += (text.empty() ? "" : ", ") + std::to_string(r);
@@ -415,7 +415,7 @@ void PlanAudio(const AudioOptions& a, const AudioSource& src, const EncoderChoic
     }
     for (const ContainerRates& row : kContainerRates)
         if (MuxerIs(format, row.muxer) && enc.id != row.except)
-            restrict(std::vector<int>(row.rates),
+            restrict(row.rates,
                      std::string("the ") + format->name + " format allows " + JoinRates(row.rates) + " Hz only");
     if (enc.id == AV_CODEC_ID_MP3 && p.sampleRate < 16000 &&
         std::any_of(std::begin(kMp4Family), std::end(kMp4Family), [&](std::string_view m) { return MuxerIs(format, m); }))

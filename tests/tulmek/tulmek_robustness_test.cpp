@@ -215,7 +215,7 @@ TEST(TulmekTiming, SoundAndPictureStayTogetherOverTwentySeconds) {
 TEST(TulmekTiming, VariableFrameRateBecomesConstant) {
     testsupport::TempDir dir;
     const std::string out = dir.file("cfr.mp4");
-    auto r = RunTulmek({"-i", VariableRateClip(), "-r", "25", "-vcodec", "libx264", "-acodec", "libfaac", "-y", out});
+    auto r = RunTulmek({"-i", VariableRateClip(), "-vcodec", "libx264", "-acodec", "libfaac", "-y", out});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     Probed p = Probe(out, true);
     ASSERT_TRUE(p.Video() && p.Audio());
