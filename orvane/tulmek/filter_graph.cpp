@@ -45,8 +45,13 @@ std::string DescribeVideoChain(const VideoChain& c) {
         Append(chain, "crop=iw-" + std::to_string(c.crop.left + c.crop.right) + ":ih-" +
                           std::to_string(c.crop.top + c.crop.bottom) + ":" + std::to_string(c.crop.left) + ":" +
                           std::to_string(c.crop.top));
-    if (IsValidRational(c.frameRate))
+    if (IsValidRational(c.frameRate)) {
         Append(chain, "fps=fps=" + RationalText(c.frameRate) + (c.rateFromZero ? ":start_time=0" : ""));
+        // The new rate fills the last kept frame's whole duration, which may reach past
+        // the end: cut again on the output's own frame times.
+        if (c.endUs > 0)
+            Append(chain, "trim=end=" + Seconds(c.endUs));
+    }
     Append(chain, "scale=" + std::to_string(c.width) + ":" + std::to_string(c.height));
     if (IsValidRational(c.displayAspect))
         Append(chain, "setdar=" + RationalText(c.displayAspect));

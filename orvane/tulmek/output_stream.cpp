@@ -4,6 +4,13 @@
 #include "encoder_setup.h"
 #include "libav_encoder.h"
 
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/samplefmt.h>
+}
+
+#include <algorithm>
+
 namespace tulmek {
 
 OutputStream::OutputStream(StreamContext& context, InputFile& input, int sourceIndex, EncoderChoice encoder,
@@ -93,12 +100,51 @@ int OutputStream::Finish(std::string* error) {
              "'; the output has none");
         return 0;
     }
+    if (type_ == AVMEDIA_TYPE_AUDIO && padUntilUs_ > 0) {
+        int ret = PadWithSilence(error);
+        if (ret < 0)
+            return ret;
+        if (done_)
+            return 0;
+    }
     int ret = graph_->Close(nextPts_);
     if (ret < 0) {
         *error = "filtering failed: " + AvError(ret);
         return ret;
     }
     return Filter(nullptr, error);
+}
+
+int OutputStream::PadWithSilence(std::string* error) {
+    const int rate = audioInput_.sampleRate;
+    const int64_t end = av_rescale(padUntilUs_, rate, AV_TIME_BASE);
+    if (nextPts_ == AV_NOPTS_VALUE || nextPts_ >= end)
+        return 0;
+    AVChannelLayout layout{};
+    if (audioInput_.channelMask == 0 || av_channel_layout_from_mask(&layout, audioInput_.channelMask) < 0)
+        av_channel_layout_default(&layout, audioInput_.channels);
+    FramePtr silence = MakeFrame();
+    int ret = silence ? 0 : AVERROR(ENOMEM);
+    while (ret >= 0 && nextPts_ < end && !done_) {
+        const int count = static_cast<int>(std::min<int64_t>(end - nextPts_, 4096));
+        silence->format = audioInput_.sampleFormat;
+        silence->sample_rate = rate;
+        silence->nb_samples = count;
+        ret = av_channel_layout_copy(&silence->ch_layout, &layout);
+        if (ret >= 0)
+            ret = av_frame_get_buffer(silence.get(), 0);
+        if (ret < 0) {
+            *error = "out of memory";
+            break;
+        }
+        av_samples_set_silence(silence->extended_data, 0, count, audioInput_.channels, audioInput_.sampleFormat);
+        silence->pts = nextPts_;
+        nextPts_ += count;
+        ret = Filter(silence.get(), error);  // takes the frame's data
+        av_frame_unref(silence.get());
+    }
+    av_channel_layout_uninit(&layout);
+    return ret;
 }
 
 // The frame's time on the output timeline, in the filter graph's input time base.

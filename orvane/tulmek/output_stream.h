@@ -47,6 +47,9 @@ public:
     int Finish(std::string* error);
     // Gives up on a stream that has delivered nothing; the file is written without it.
     void Drop(const std::string& why);
+    // Sound that ends before endUs (output timeline) is continued with silence up to
+    // there when the stream is finished.
+    void PadUntil(int64_t endUs) { padUntilUs_ = endUs; }
 
     bool done() const { return done_; }
     bool initialized() const { return encoder_ != nullptr || dropped_; }
@@ -67,6 +70,7 @@ private:
     int Encode(AVFrame* frame, std::string* error);
     int WritePackets(std::string* error);
     int FlushEncoder(std::string* error);
+    int PadWithSilence(std::string* error);
     void Report(const Adjustments& notes);
 
     StreamContext& ctx_;
@@ -92,6 +96,7 @@ private:
     int64_t nextPts_ = AV_NOPTS_VALUE;  // where the next frame would start, graph time base
     int64_t framesEncoded_ = 0;
     int64_t positionUs_ = 0;
+    int64_t padUntilUs_ = 0;
     int64_t packetsWritten_ = 0;
     int decodeErrors_ = 0;
     bool decoderDrained_ = false;

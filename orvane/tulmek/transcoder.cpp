@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace tulmek {
 namespace {
@@ -248,11 +249,27 @@ bool Transcoder::StartOutputWhenReady() {
 
 bool Transcoder::FinishInput(InputFile& input) {
     input.MarkEnded();
-    for (auto& s : streams_) {
-        if (&s->input() != &input)
-            continue;
-        if (s->Finish(&error_) < 0)
-            return false;
+    return FinishStreams(&input);
+}
+
+// Drains the streams of one input (all inputs: none). Pictures go first: a DV frame
+// carries its own sound and the format cannot write a picture without it, so sound
+// that ends early is continued with silence to the end of the pictures.
+bool Transcoder::FinishStreams(const InputFile* input) {
+    const bool soundInEveryPicture = std::string_view(format_->name) == "dv";
+    for (bool pictures : {true, false}) {
+        int64_t picturesEndUs = 0;
+        for (const auto& s : streams_)
+            if (s->type() == AVMEDIA_TYPE_VIDEO)
+                picturesEndUs = std::max(picturesEndUs, s->positionUs());
+        for (auto& s : streams_) {
+            if ((input && &s->input() != input) || s->done() || (s->type() == AVMEDIA_TYPE_VIDEO) != pictures)
+                continue;
+            if (soundInEveryPicture && s->type() == AVMEDIA_TYPE_AUDIO)
+                s->PadUntil(picturesEndUs);
+            if (s->Finish(&error_) < 0)
+                return false;
+        }
     }
     return true;
 }
@@ -294,10 +311,8 @@ bool Transcoder::Loop() {
         return false;
     // Streams that ended early (-t, -vframes) are complete; the others are drained now,
     // unless the size limit ended the file.
-    if (!sizeReached)
-        for (auto& s : streams_)
-            if (!s->done() && s->Finish(&error_) < 0)
-                return false;
+    if (!sizeReached && !FinishStreams(nullptr))
+        return false;
     if (!StartOutputWhenReady())
         return false;
     return !stop_.aborted();

@@ -48,6 +48,7 @@ private:
     bool Loop();
     bool StartOutputWhenReady();
     bool FinishInput(InputFile& input);
+    bool FinishStreams(const InputFile* input);
     InputFile* NextInput();
     OutputStream* StreamFor(const InputFile& input, int index);
     bool SizeLimitReached() const;

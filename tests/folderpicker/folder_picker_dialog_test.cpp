@@ -301,11 +301,12 @@ TEST_F(FolderPickerTest, TreeListsFoldersOnlyAndDropsTheButtonOfAnEmptyFolder) {
     EXPECT_EQ(names, (QStringList{"alpha", "beta", "empty"}));  // no files, no hidden folders
 
     FolderTreeModel* model = Model(d);
-    const QModelIndex empty = model->IndexForPath(QString::fromStdString(path("empty")));
-    const QModelIndex beta = model->IndexForPath(QString::fromStdString(path("beta")));
-    EXPECT_TRUE(model->hasChildren(empty));  // not known before its listing
+    EXPECT_TRUE(model->hasChildren(model->IndexForPath(QString::fromStdString(path("empty")))));  // not known before its listing
     ASSERT_TRUE(ExpandAndWait(d, path("empty")));
     ASSERT_TRUE(ExpandAndWait(d, path("beta")));
+    // Listings sort rows as they arrive, so indexes are looked up again afterwards.
+    const QModelIndex empty = model->IndexForPath(QString::fromStdString(path("empty")));
+    const QModelIndex beta = model->IndexForPath(QString::fromStdString(path("beta")));
     EXPECT_FALSE(model->hasChildren(empty));
     EXPECT_FALSE(Tree(d)->isExpanded(empty));
     EXPECT_TRUE(model->hasChildren(beta));
