@@ -18,6 +18,10 @@ struct ConverterCommandLine {
     // "?" and "h" ask for the usage text, "o" takes the next argument as output
     // folder (ignored as the last argument), "s" scans subfolders; any other
     // option is ignored. Every other argument is a source path.
+    //
+    // Absolute paths start with "/" here, so a "/" argument is an option only
+    // when it is one of the four names, or a single word that names nothing on
+    // disk; "/home/u/a.mp4" and "/tmp" are paths.
     void Parse(const std::vector<std::string>& args);
 };
 

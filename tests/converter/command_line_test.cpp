@@ -31,6 +31,9 @@ TEST(ConverterCommandLine, ParsingTable) {
         {"/H is ignored", {"/H"}, {}, "", 0, 0},
         {"paths with blanks and quotes", {"my clip \"1\".mp4", "Grüße.mkv"}, {"my clip \"1\".mp4", "Grüße.mkv"}, "", 0, 0},
         {"empty argument is a source", {""}, {""}, "", 0, 0},
+        {"absolute paths are sources", {"/home/u/a.mp4", "/o", "/tmp/out", "/x/b c.mkv"}, {"/home/u/a.mp4", "/x/b c.mkv"}, "/tmp/out", 0, 0},
+        {"an existing top folder is a source", {"/tmp", "/s"}, {"/tmp"}, "", 1, 0},
+        {"an unknown word that names nothing is ignored", {"/vantrel-no-such-thing", "a"}, {"a"}, "", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
