@@ -27,7 +27,7 @@ namespace {
 
 using R = EnableRule;
 
-constexpr std::array<CommandSpec, 30> kCommands = {{
+constexpr std::array<CommandRow, 30> kCommands = {{
     {kCmdAddFiles, "Add Files...", "Add Files", "Add video files to convert (Insert)", R::Always, false},
     {kCmdAddFolder, "Add Folder...", "Add Folder", "Add files in a specified folder to convert (Ctrl+Insert)",
      R::Always, false},
@@ -89,17 +89,17 @@ constexpr std::array<ControlRule, 8> kControlRules = {{
 
 }  // namespace
 
-std::span<const CommandSpec> CommandTable() { return kCommands; }
+std::span<const CommandRow> CommandTable() { return kCommands; }
 
-const CommandSpec* FindCommandSpec(int id) {
-    for (const CommandSpec& spec : kCommands) {
-        if (spec.id == id) return &spec;
+const CommandRow* FindCommand(int id) {
+    for (const CommandRow& row : kCommands) {
+        if (row.id == id) return &row;
     }
     return nullptr;
 }
 
-const std::vector<PopupSpec>& MainMenu() {
-    static const std::vector<PopupSpec> menu = {
+const std::vector<PopupRow>& MainMenu() {
+    static const std::vector<PopupRow> menu = {
         {"_OPTIONS_", {kCmdAutoPlay, kCmdAutoOpen, kCmdAutoShutdown, 0, kCmdFormatsManager, kCmdAppSettings}},
         {"_HELP_", {kCmdHowToUse, 0, kCmdCheckForUpdates, 0, kCmdEmailUs, kCmdWebSite, 0, kCmdAbout}},
         {"_MAINDLG_", {kCmdNewWindow, 0, kCmdAutoPlay, kCmdAutoOpen, kCmdAutoShutdown}},

@@ -38,7 +38,7 @@ struct CommandContext {
 
 bool RuleHolds(EnableRule rule, const CommandContext& context);
 
-struct CommandSpec {
+struct CommandRow {
     int id;
     std::string_view menuText;     // text in the popups ("" when only a button)
     std::string_view toolbarText;  // text on a toolbar button ("" when none)
@@ -48,16 +48,16 @@ struct CommandSpec {
 };
 
 // Every command of the window, in no particular order.
-std::span<const CommandSpec> CommandTable();
-const CommandSpec* FindCommandSpec(int id);
+std::span<const CommandRow> CommandTable();
+const CommandRow* FindCommand(int id);
 
 // The popups of menu 200 ("_OPTIONS_", "_HELP_", "_MAINDLG_", "_LIST_"): command
 // numbers in order, 0 for a separator.
-struct PopupSpec {
+struct PopupRow {
     std::string_view name;
     std::vector<int> items;
 };
-const std::vector<PopupSpec>& MainMenu();
+const std::vector<PopupRow>& MainMenu();
 
 // Accelerator table 128.
 struct AcceleratorSpec {

@@ -229,16 +229,16 @@ void MainWindow::CreateCommands() {
         {kCmdPlay, QStyle::SP_MediaPlay},             {kCmdAddToITunes, QStyle::SP_ArrowUp},
         {kCmdOptions, QStyle::SP_FileDialogDetailedView}, {kCmdHelp, QStyle::SP_DialogHelpButton},
     };
-    for (const CommandSpec& spec : CommandTable()) {
-        if (spec.id == kIdStart || spec.id == kIdStop || spec.id == kIdFormatSettings) continue;
-        const std::string_view text = !spec.menuText.empty() ? spec.menuText : spec.toolbarText;
+    for (const CommandRow& row : CommandTable()) {
+        if (row.id == kIdStart || row.id == kIdStop || row.id == kIdFormatSettings) continue;
+        const std::string_view text = !row.menuText.empty() ? row.menuText : row.toolbarText;
         auto* action = new QAction(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), this);
-        widgets::SetCommandId(action, spec.id);
-        if (!spec.tooltip.empty())
-            action->setToolTip(QString::fromUtf8(spec.tooltip.data(), static_cast<qsizetype>(spec.tooltip.size())));
-        if (const auto icon = icons.find(spec.id); icon != icons.end()) action->setIcon(StandardIcon(icon->second));
-        action->setCheckable(spec.checkable);
-        const int id = spec.id;
+        widgets::SetCommandId(action, row.id);
+        if (!row.tooltip.empty())
+            action->setToolTip(QString::fromUtf8(row.tooltip.data(), static_cast<qsizetype>(row.tooltip.size())));
+        if (const auto icon = icons.find(row.id); icon != icons.end()) action->setIcon(StandardIcon(icon->second));
+        action->setCheckable(row.checkable);
+        const int id = row.id;
         connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
         actions_[id] = action;
         addAction(action);  // accelerators work anywhere in the window
@@ -345,9 +345,9 @@ void MainWindow::CreateToolbars() {
 }
 
 void MainWindow::CreateMenus() {
-    for (const PopupSpec& spec : MainMenu()) {
-        auto* menu = new QMenu(QString::fromUtf8(spec.name.data(), static_cast<qsizetype>(spec.name.size())), this);
-        for (int id : spec.items) {
+    for (const PopupRow& row : MainMenu()) {
+        auto* menu = new QMenu(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())), this);
+        for (int id : row.items) {
             if (id == 0) {
                 menu->addSeparator();
                 continue;
@@ -499,8 +499,8 @@ void MainWindow::ScheduleCommandUpdate() {
 void MainWindow::UpdateCommandStates() {
     const CommandContext context = CurrentContext();
     for (const auto& [id, action] : actions_) {
-        const CommandSpec* spec = FindCommandSpec(id);
-        action->setEnabled(spec && CommandAvailable(id) && RuleHolds(spec->rule, context));
+        const CommandRow* row = FindCommand(id);
+        action->setEnabled(row && CommandAvailable(id) && RuleHolds(row->rule, context));
     }
     if (QAction* a = Command(kCmdAutoPlay)) a->setChecked(state_.autoPlay);
     if (QAction* a = Command(kCmdAutoOpen)) a->setChecked(state_.autoOpen);
@@ -513,8 +513,8 @@ void MainWindow::UpdateCommandStates() {
 
 void MainWindow::ExecuteCommand(int id) {
     // A command runs only while its rule allows it, whatever asked for it.
-    if (const CommandSpec* spec = FindCommandSpec(id)) {
-        if (!CommandAvailable(id) || !RuleHolds(spec->rule, CurrentContext())) return;
+    if (const CommandRow* row = FindCommand(id)) {
+        if (!CommandAvailable(id) || !RuleHolds(row->rule, CurrentContext())) return;
     } else {
         for (const ControlRule& rule : ControlRules()) {
             if (rule.id == id && !RuleHolds(rule.rule, CurrentContext())) return;

@@ -30,9 +30,9 @@ CommandContext Context(BatchState state, int rows, int selected, bool firstOk, b
 }
 
 bool Enabled(int id, const CommandContext& c) {
-    const CommandSpec* spec = FindCommandSpec(id);
-    EXPECT_NE(spec, nullptr) << id;
-    return spec && RuleHolds(spec->rule, c);
+    const CommandRow* row = FindCommand(id);
+    EXPECT_NE(row, nullptr) << id;
+    return row && RuleHolds(row->rule, c);
 }
 
 }  // namespace
@@ -118,18 +118,18 @@ TEST(MainCommands, MenusAndAccelerators) {
     EXPECT_EQ(menu[kPopupMainDialog].items, (std::vector<int>{32772, 0, 32773, 32774, 32821}));
     EXPECT_EQ(menu[kPopupList].items.size(), 15u);
     // Every item of every popup has a command with a text.
-    for (const PopupSpec& popup : menu)
+    for (const PopupRow& popup : menu)
         for (int id : popup.items)
             if (id != 0) {
-                ASSERT_NE(FindCommandSpec(id), nullptr) << id;
-                EXPECT_FALSE(FindCommandSpec(id)->menuText.empty()) << id;
+                ASSERT_NE(FindCommand(id), nullptr) << id;
+                EXPECT_FALSE(FindCommand(id)->menuText.empty()) << id;
             }
     std::map<std::string, int> keys;
     for (const AcceleratorSpec& a : Accelerators()) keys[std::string(a.keys)] = a.command;
     EXPECT_EQ(keys, (std::map<std::string, int>{{"Ctrl+A", 57642}, {"Ctrl+N", 32781}, {"Ins", 32781},
                                                 {"Ctrl+Ins", 32786}, {"Ctrl+P", 32808}, {"F2", 32794}}));
-    EXPECT_EQ(FindCommandSpec(kCmdRemove)->tooltip, "Remove selected items (Delete)");
-    EXPECT_EQ(FindCommandSpec(kCmdAddFolder)->tooltip, "Add files in a specified folder to convert (Ctrl+Insert)");
+    EXPECT_EQ(FindCommand(kCmdRemove)->tooltip, "Remove selected items (Delete)");
+    EXPECT_EQ(FindCommand(kCmdAddFolder)->tooltip, "Add files in a specified folder to convert (Ctrl+Insert)");
 }
 
 TEST(MainLayout, ControlsKeepTheirPlaces) {
