@@ -1,44 +1,21 @@
 #include "converter/catalog/preset_labels.h"
 
+#include "common/tools/formatters.h"
 #include "converter/catalog/media_format.h"
 
-#include <charconv>
 #include <cstdint>
 
 namespace catalog {
 namespace {
 
-// A number with three decimals, trailing zeros and then a trailing point removed
-// (29.970 becomes 29.97, 25.000 becomes 25). Independent of the process locale.
-std::string ThreeDecimals(double value) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3);
-    std::string text = ec == std::errc() ? std::string(buf, end) : std::string("0");
-    if (text.find('.') != std::string::npos) {
-        while (!text.empty() && text.back() == '0')
-            text.pop_back();
-        if (!text.empty() && text.back() == '.')
-            text.pop_back();
-    }
-    return text;
-}
-
-std::string Kbps(int32_t bitsPerSecond) { return ThreeDecimals(bitsPerSecond * 0.001) + " kbps"; }
+std::string Kbps(int32_t bitsPerSecond) { return tools::FormatBitRate(bitsPerSecond, "%.3f", true); }
 
 // A rate with a negative member has no number, only its unit.
 std::string Fps(int32_t num, int32_t den) {
-    std::string number = num > 0 && den > 0 ? ThreeDecimals(static_cast<double>(num) / den) : "";
-    return number + " fps";
+    return num > 0 && den > 0 ? tools::FormatFrameRate(num, den, "%.3f", true) : std::string(" fps");
 }
 
-std::string Channels(int32_t count) {
-    switch (count) {
-    case 1: return "Mono";
-    case 2: return "Stereo";
-    case 6: return "5.1";
-    default: return "";
-    }
-}
+std::string Channels(int32_t count) { return tools::FormatChannels(count); }
 
 }  // namespace
 
