@@ -34,19 +34,19 @@ std::unique_ptr<Decoder> Decoder::Open(AVFormatContext* format, AVStream* stream
     return std::unique_ptr<Decoder>(new Decoder(std::move(ctx)));
 }
 
-std::unique_ptr<InputFile> InputFile::Open(const InputSpec& spec, StopControl& stop, std::string* error) {
+std::unique_ptr<InputFile> InputFile::Open(const InputSpec& request, StopControl& stop, std::string* error) {
     std::unique_ptr<InputFile> in(new InputFile);
-    in->path_ = spec.path;
-    in->offsetUs_ = spec.offsetUs;
+    in->path_ = request.path;
+    in->offsetUs_ = request.offsetUs;
     AVFormatContext* ctx = avformat_alloc_context();
     if (!ctx) {
         *error = "out of memory";
         return nullptr;
     }
     ctx->interrupt_callback = stop.InterruptCallback();
-    int ret = avformat_open_input(&ctx, spec.path.c_str(), nullptr, nullptr);
+    int ret = avformat_open_input(&ctx, request.path.c_str(), nullptr, nullptr);
     if (ret < 0) {
-        *error = "cannot open '" + spec.path + "': " + AvError(ret);
+        *error = "cannot open '" + request.path + "': " + AvError(ret);
         return nullptr;  // avformat_open_input freed the context
     }
     in->context_.reset(ctx);

@@ -27,7 +27,7 @@ private:
 
 class InputFile {
 public:
-    static std::unique_ptr<InputFile> Open(const InputSpec& spec, StopControl& stop, std::string* error);
+    static std::unique_ptr<InputFile> Open(const InputSpec& request, StopControl& stop, std::string* error);
 
     AVFormatContext* context() const { return context_.get(); }
     AVStream* stream(int index) const { return context_->streams[index]; }

@@ -91,8 +91,8 @@ bool Transcoder::Prepare() {
 }
 
 bool Transcoder::OpenInputs() {
-    for (const InputSpec& spec : options_.inputs) {
-        auto input = InputFile::Open(spec, stop_, &error_);
+    for (const InputSpec& request : options_.inputs) {
+        auto input = InputFile::Open(request, stop_, &error_);
         if (!input)
             return false;
         inputs_.push_back(std::move(input));
