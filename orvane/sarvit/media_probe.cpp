@@ -1,5 +1,7 @@
 #include "media_probe.h"
 
+#include "common/tools/utf8.h"
+
 #include <sys/stat.h>
 
 #include <tinyxml2.h>
@@ -82,26 +84,11 @@ int64_t Microseconds(int64_t timestamp, AVRational timeBase) {
     return av_rescale_q(timestamp, timeBase, AV_TIME_BASE_Q);
 }
 
-bool IsValidUtf8(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const size_t extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 99;
-        if (extra == 99 || i + extra >= text.size())
-            return false;
-        for (size_t k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 // Text for the document: UTF-8 (tags in other encodings are read as Latin-1), no
 // control characters; inside attributes line breaks and tabs become blanks.
 std::string CleanText(const char* raw, bool attribute) {
     std::string text = raw ? raw : "";
-    if (!IsValidUtf8(text)) {
+    if (!tools::IsValidUtf8(text)) {
         std::string latin;
         for (unsigned char c : text) {
             if (c < 0x80) {
