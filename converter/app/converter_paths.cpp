@@ -1,24 +1,12 @@
 #include "converter_paths.h"
 
-#include "platform/registry.h"
+#include "common/app/app_paths.h"
 
 namespace converter {
 
-std::string GetAppFolder() {
-    const auto folder = platform::Registry().GetString(platform::RegRoot::CurrentUser, kRegistryRoot, "AppFolder");
-    if (folder && !folder->empty())
-        return *folder;
-    return platform::RunningProgramFolder();
-}
+std::string GetAppFolder() { return app::GetAppFolder(kRegistryRoot); }
 
-std::string GetDataFolder() {
-    const std::string base = platform::UserDataFolder();
-    if (base.empty())
-        return GetAppFolder();
-    const std::string folder = base + "/Vantrel/" + kAppName;
-    platform::EnsureFolder(folder);
-    return folder;
-}
+std::string GetDataFolder() { return app::GetDataFolder(kAppName, kRegistryRoot); }
 
 std::string MakeTempFileName() { return platform::MakeTempFileName("~CR"); }
 

@@ -2,7 +2,7 @@
 // once at the end (HKCU\Software\Vantrel\Corvina, section "Settings").
 #pragma once
 
-#include "converter/app/recent_list.h"
+#include "common/app/recent_list.h"
 #include "platform/registry_profile.h"
 
 #include <cstdint>
@@ -32,12 +32,12 @@ struct ConverterSettings {
     int32_t autoAddToiTunes = 0;            // "AutoAddToiTunes"
     int32_t formatIndex = 1;                // "MediaCodec"
     int32_t presetIndex = 0;                // "MediaFormat"
-    RecentList recentFilters{RecentList::Comparison::Exact};  // section "Recent\\Filters"
+    app::RecentList recentFilters{app::RecentList::Comparison::Exact};  // section "Recent\\Filters"
     int32_t addFilesFilterIndex = 0;        // "FolderDialog.FilterIndex"
     std::string lastFolder;                 // "FolderDialog.LastFolder"
     int32_t scanSubfolders = 0;             // "FolderDialog.ScanSubfolders"
     std::string defaultFilter;              // "FolderDialog.DefaultFilter"
-    RecentList recentFolders{RecentList::Comparison::Path};   // section "Recent\\Folders"
+    app::RecentList recentFolders{app::RecentList::Comparison::Path};   // section "Recent\\Folders"
     int32_t checkForUpdates = 1;            // "AutoCheckUpdate"
     int32_t updateInterval = 7;             // "AutoCheckUpdate.Every", days
     int32_t thumbnailTime = 1000;           // "Thumbnail.Time"

@@ -37,8 +37,8 @@ TEST(ConverterSettings, DefaultsWhenNothingIsStored) {
     EXPECT_EQ(s.recentFolders.Section(), "Recent\\Folders");
     EXPECT_EQ(s.recentFilters.MaxCount(), 20);
     EXPECT_EQ(s.recentFilters.Section(), "Recent\\Filters");
-    EXPECT_EQ(s.recentFolders.GetComparison(), converter::RecentList::Comparison::Path);
-    EXPECT_EQ(s.recentFilters.GetComparison(), converter::RecentList::Comparison::Exact);
+    EXPECT_EQ(s.recentFolders.GetComparison(), app::RecentList::Comparison::Path);
+    EXPECT_EQ(s.recentFilters.GetComparison(), app::RecentList::Comparison::Exact);
 }
 
 TEST(ConverterSettings, ThumbnailSizeCheck) {

@@ -1,9 +1,9 @@
-#include "converter/app/recent_list.h"
+#include "common/app/recent_list.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
-using converter::RecentList;
+using app::RecentList;
 
 TEST(RecentList, AddTrimsMovesDuplicatesFirstAndKeepsTheMaximum) {
     RecentList folders(RecentList::Comparison::Path);

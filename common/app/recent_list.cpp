@@ -1,8 +1,8 @@
-#include "recent_list.h"
+#include "common/app/recent_list.h"
 
 #include <QString>
 
-namespace converter {
+namespace app {
 
 std::string TrimWhiteSpace(const std::string& text) {
     const char* space = " \t\r\n\v\f";
@@ -95,4 +95,4 @@ bool RecentList::Equals(const std::string& a, const std::string& b) const {
     return qa.size() == qb.size() && qa.compare(qb, Qt::CaseInsensitive) == 0;
 }
 
-}  // namespace converter
+}  // namespace app

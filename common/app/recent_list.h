@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace converter {
+namespace app {
 
 class RecentList {
 public:
@@ -52,4 +52,4 @@ private:
 // Trims white space at both ends.
 std::string TrimWhiteSpace(const std::string& text);
 
-}  // namespace converter
+}  // namespace app
