@@ -64,6 +64,14 @@ void FileListView::SetupColumns(const QSize& thumbnail, int clientWidth) {
     verticalHeader()->setDefaultSectionSize(thumbnail.height() + kRowExtraHeight);
 }
 
+void FileListView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (!columnsFitted_ && viewport()->width() > 0) {
+        columnsFitted_ = true;
+        SetupColumns(thumbnail_, viewport()->width());
+    }
+}
+
 void FileListView::MeasureLinks() {
     linkWidth_ = QFontMetrics(LinkFont()).horizontalAdvance(QStringLiteral("Play"));
 }

@@ -74,6 +74,8 @@ signals:
     void doubleClickedList();
 
 protected:
+    // The first show knows the real client width: the columns are sized then.
+    void showEvent(QShowEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -97,6 +99,7 @@ private:
 
     FileListModel* model_;
     FileListDelegate* delegate_;
+    bool columnsFitted_ = false;
     QSize thumbnail_{160, 90};
     int linkWidth_ = 0;
 

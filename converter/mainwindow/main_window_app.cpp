@@ -19,6 +19,7 @@
 #include "platform/desktop.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 namespace converter {
@@ -62,6 +63,14 @@ void StoreWindowState(const MainWindowState& state, ConverterSettings& s) {
     s.autoOpen = state.autoOpen;
     s.formatIndex = state.formatPosition;
     s.presetIndex = state.presetPosition;
+}
+
+std::string CommandLineOutputFolder(const ConverterCommandLine& commandLine) {
+    if (commandLine.outputFolder.empty()) return {};
+    // A relative folder means the one the user typed it in, not wherever the
+    // program happens to run later.
+    return QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(commandLine.outputFolder)))
+        .toStdString();
 }
 
 GeneralSettings GeneralFromSettings(const ConverterSettings& s) {
@@ -133,7 +142,8 @@ MainWindowServices AppServices(ConverterApp& app) {
 std::unique_ptr<MainWindow> MakeMainWindow(ConverterApp& app, catalog::FormatCatalog& catalog,
                                            ShellExtensionRegistrar& registrar) {
     ConverterSettings& settings = app.Settings();
-    const MainWindowState state = WindowStateFromSettings(settings);
+    MainWindowState state = WindowStateFromSettings(settings);
+    state.outputFolder = CommandLineOutputFolder(app.CommandLine());
     auto window = std::make_unique<MainWindow>(AppServices(app), state);
     MainWindow* w = window.get();
     w->SetDefaultFilter(settings.defaultFilter);

@@ -21,6 +21,9 @@ class ShellExtensionRegistrar;
 // The window's switches and the stored positions, from the settings.
 MainWindowState WindowStateFromSettings(const ConverterSettings& settings);
 // What the window hands back when it closes.
+// The last "/o" folder of the command line, made absolute; "" without one.
+std::string CommandLineOutputFolder(const ConverterCommandLine& commandLine);
+
 void StoreWindowState(const MainWindowState& state, ConverterSettings& settings);
 
 // The "General" page's values.

@@ -503,7 +503,9 @@ std::string DescribeMediaFile(const std::string& path, tools::MediaInfo& info, c
         bool single = s.type == kTypeCoverPicture;
         if (s.type == tools::kStreamTypeVideo && IsPictureCodec(id)) {
             const int64_t stated = context->streams[i]->nb_frames;
-            single = stated == 1 || (stated <= 0 && scanned && complete && totals[i].packets == 1);
+            // Only a picture seen to have two or more frames is video: one whose
+            // frames cannot be counted, or that holds none, is a still picture.
+            single = stated == 1 || (stated <= 0 && totals[i].packets < 2);
             if (single) {
                 s.flags |= kStreamSinglePicture;
                 s.frames = 1;

@@ -23,9 +23,10 @@ class FileListViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         view.resize(1000, 600);
-        view.SetupColumns(QSize(160, 90), 1000);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        // After the first show, which fits the columns to the real client width.
+        view.SetupColumns(QSize(160, 90), 1000);
     }
 
     int Add(const std::string& name, int32_t status = kStatusNone, int32_t kind = kKindOther) {

@@ -5,6 +5,7 @@
 #include "converter/app/converter_app.h"
 #include "converter/app/converter_paths.h"
 #include "common/widgets/tab_columns_combo.h"
+#include "converter/filelist/file_list_model.h"
 #include "converter/mainwindow/main_ids.h"
 #include "converter/mainwindow/main_window_app.h"
 #include "converter/mainwindow/settings_sheet.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -123,4 +125,25 @@ TEST(AppWindow, StoredPositionsOutOfRangeSelectTheFirstFormat) {
     const ConverterSettings stored = StoredSettings();
     EXPECT_EQ(stored.formatIndex, 1);
     EXPECT_EQ(stored.presetIndex, 0);
+}
+
+TEST(AppWindow, OutputFolderFromTheCommandLineWinsOverTheRecentFolders) {
+    testsupport::IsolatedHome home;
+    platform::RegistryProfile(kRegistryRoot).WriteString("Recent\\Folders", "01", "/stored/out");
+    const QString cwd = QDir::currentPath();
+    struct Case {
+        std::vector<std::string> args;
+        QString expected;
+    } cases[] = {
+        {{"Corvina", "/o", "/first", "/o", "/tmp/chosen out"}, "/tmp/chosen out"},
+        {{"Corvina", "/o", "rel/../out"}, QDir::cleanPath(cwd + "/out")},
+        {{"Corvina"}, "/stored/out"},
+    };
+    for (const Case& c : cases) {
+        RunApp(c.args, [&c](ConverterApp&, MainWindow& w) {
+            EXPECT_EQ(qobject_cast<QComboBox*>(w.Control(kIdOutputFolder))->currentText(), c.expected);
+            EXPECT_EQ(w.Rows()->rowCount(), 0) << "options add no rows";
+            w.close();
+        });
+    }
 }

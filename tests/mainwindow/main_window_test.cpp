@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -393,4 +394,20 @@ TEST_F(MainWindowTest, RenameGivesTheConvertedFileANewName) {
     // Once the file is gone, Rename does nothing.
     std::filesystem::remove(dir.file("renamed.mp4"));
     EXPECT_FALSE(renameTo("again.mp4"));
+}
+
+TEST_F(MainWindowTest, StatusColumnFillsTheListOnceShown) {
+    MainWindow w(Services(), {});
+    w.resize(1066, 666);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* list = qobject_cast<filelist::FileListView*>(w.Control(filelist::kFileListId));
+    ASSERT_NE(list, nullptr);
+    const QHeaderView* header = list->horizontalHeader();
+    const int client = list->viewport()->width();
+    EXPECT_GT(client, 800);
+    EXPECT_EQ(header->sectionSize(filelist::kColumnStatus),
+              std::max(64, client - list->ThumbnailSize().width() - 568));
+    // The columns end within the state column's width of the list's right edge.
+    EXPECT_GE(header->length(), client - 24);
 }

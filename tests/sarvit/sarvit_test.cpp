@@ -149,6 +149,36 @@ TEST(Sarvit, DescribesMediaFiles) {
     }
 }
 
+TEST(Sarvit, PicturesAreVideoOnlyWithTwoFramesSeen) {
+    testsupport::TempDir dir;
+    // A one-pixel GIF with its header and colour table but no image block.
+    const std::string headerOnly = dir.file("header only.gif");
+    {
+        const unsigned char bytes[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
+                                       0, 0, 0, 255, 255, 255, 0x3B};
+        std::ofstream(headerOnly, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    const std::string twoFrames =
+        testsupport::MakeClip("two frames.gif", {"-f", "lavfi", "-i", "testsrc=size=32x24:rate=1:duration=2"});
+    struct {
+        std::string path;
+        int32_t codec;
+        bool still;
+    } cases[] = {{headerOnly, 80, true}, {twoFrames, 1044, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Probed p = RunSarvit(c.path);
+        ASSERT_EQ(p.exitCode, 0) << p.output;
+        ASSERT_EQ(p.readResult, 0);
+        ASSERT_EQ(p.info.streams.size(), 1u);
+        EXPECT_EQ(p.info.streams[0].codec, c.codec);
+        EXPECT_EQ(IsSingleStillPicture(p.info), c.still);
+        if (!c.still) {
+            EXPECT_EQ(p.info.streams[0].frames, 2);
+        }
+    }
+}
+
 TEST(Sarvit, ReadsTheTags) {
     const Probed p = RunSarvit(sarvitclips::Mp3WithCover());
     ASSERT_EQ(p.exitCode, 0) << p.output;
