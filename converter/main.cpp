@@ -1,6 +1,7 @@
 // Corvina, the converter.
 #include "converter/app/converter_app.h"
 #include "converter/app/converter_paths.h"
+#include "converter/app/desktop_registration.h"
 #include "converter/mainwindow/main_window_app.h"
 #include "platform/termination_signals.h"
 
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(converter::kAppName);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Corvina"));
+    converter::RegisterCorvinaOnDesktop();
 
     converter::ConverterApp::Hooks hooks = converter::MainWindowHooks();
     converter::ConverterApp corvina(std::move(hooks));

@@ -106,11 +106,14 @@ InstallResult InstallDesktopEntry(const XdgDirs& dirs, const DesktopEntry& entry
     return WriteIfChanged(dirs.dataHome + "/applications/" + entry.id, entry.Text());
 }
 
-InstallResult InstallIcon(const XdgDirs& dirs, const std::string& name, int size, const std::string& pngBytes) {
-    if (dirs.dataHome.empty() || name.empty() || name.find('/') != std::string::npos || size <= 0)
+InstallResult InstallIcon(const XdgDirs& dirs, const std::string& sizeFolder, const std::string& fileName,
+                          const std::string& bytes) {
+    for (const std::string& part : {sizeFolder, fileName})
+        if (part.empty() || part.find('/') != std::string::npos || part.rfind('.', 0) == 0)
+            return InstallResult::Failed;
+    if (dirs.dataHome.empty())
         return InstallResult::Failed;
-    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
-    return WriteIfChanged(dirs.dataHome + "/icons/hicolor/" + folder + "/apps/" + name + ".png", pngBytes);
+    return WriteIfChanged(dirs.dataHome + "/icons/hicolor/" + sizeFolder + "/apps/" + fileName, bytes);
 }
 
 std::string MimePackageXml(const std::string& type, const std::string& comment, const std::vector<std::string>& globs) {

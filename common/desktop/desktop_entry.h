@@ -37,8 +37,10 @@ enum class InstallResult { Failed, Unchanged, Written };
 
 // $XDG_DATA_HOME/applications/<id>; the program path must hold no line break.
 InstallResult InstallDesktopEntry(const XdgDirs& dirs, const DesktopEntry& entry);
-// $XDG_DATA_HOME/icons/hicolor/<size>x<size>/apps/<name>.png
-InstallResult InstallIcon(const XdgDirs& dirs, const std::string& name, int size, const std::string& pngBytes);
+// $XDG_DATA_HOME/icons/hicolor/<sizeFolder>/apps/<fileName>, sizeFolder being
+// "48x48" or "scalable" and fileName "<icon name>.png" or ".svg".
+InstallResult InstallIcon(const XdgDirs& dirs, const std::string& sizeFolder, const std::string& fileName,
+                          const std::string& bytes);
 // $XDG_DATA_HOME/mime/packages/<name>.xml, then update-mime-database on that
 // folder when the program exists.
 InstallResult InstallMimePackage(const XdgDirs& dirs, const std::string& name, const std::string& xml);

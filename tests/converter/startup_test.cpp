@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -172,6 +173,12 @@ TEST(CorvinaProgram, TerminationSignalsCloseTheWindowAndWriteTheSettings) {
         EXPECT_EQ(RunCorvinaAndSignal({"/o", "/tmp/out", "a.mp4", "b.mkv"}, sig), 0) << sig;
         EXPECT_EQ(reg.GetDword(RegRoot::CurrentUser, kSettingsKey, "Thumbnail.cx"), 160u);
         EXPECT_EQ(reg.GetDword(RegRoot::CurrentUser, kSettingsKey, "MediaCodec"), 1u);
+        // Every start refreshes the program's desktop entry and icon.
+        std::ifstream entry(home.path() / "data/applications/org.vantrel.Corvina.desktop");
+        const std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("Exec=\"" + testsupport::BuildRoot() + "/Corvina\" %F\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("video/mp4;"), std::string::npos) << text;
+        EXPECT_TRUE(std::filesystem::exists(home.path() / "data/icons/hicolor/scalable/apps/org.vantrel.Corvina.svg"));
     }
     // The usage box ends the same way.
     testsupport::IsolatedHome home;
