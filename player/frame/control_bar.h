@@ -5,6 +5,7 @@
 #pragma once
 
 #include "player/frame/control_bar_layout.h"
+#include "player/frame/player_commands.h"
 
 #include <QSlider>
 #include <QWidget>
@@ -16,16 +17,6 @@ class QToolButton;
 
 namespace player {
 
-// Command numbers the bar's elements give.
-constexpr int kCmdPlayPause = 32771;
-constexpr int kCmdStop = 32773;
-constexpr int kCmdPrevious = 32774;
-constexpr int kCmdNext = 32776;
-constexpr int kCmdTimeTextSwitch = 32815;
-constexpr int kCmdMute = 32802;
-constexpr int kCmdZoomStep = 32818;
-constexpr int kCmdFullScreen = 32782;
-constexpr int kCmdNextPane = 57680;
 
 // The seek slider: its tooltip is the time under the mouse while a playback runs.
 class SeekSlider : public QSlider {
