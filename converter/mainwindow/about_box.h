@@ -1,13 +1,13 @@
-// The About box (dialog 500).
+// The converter's About box (dialog 500).
 #pragma once
 
-#include <QDialog>
+#include "common/widgets/about_box.h"
 
 namespace converter {
 
 constexpr int kAboutDialogId = 500;
 
-class AboutBox : public QDialog {
+class AboutBox : public widgets::AboutBox {
     Q_OBJECT
 public:
     explicit AboutBox(QWidget* parent = nullptr);
