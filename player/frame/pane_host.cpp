@@ -40,6 +40,11 @@ void PaneHost::SetPlaylistWidth(int width) {
     ApplyLayout();
 }
 
+void PaneHost::SetPlaylistHidden(bool hidden) {
+    playlistHidden_ = hidden;
+    ApplyLayout();
+}
+
 bool PaneHost::PlaylistShown() const { return layout_ == kLayoutSideBySide || active_ == kPlaylistPane; }
 
 void PaneHost::ActivatePane(int index) {
@@ -57,7 +62,11 @@ void PaneHost::ApplyLayout() {
     if (!display_ || !playlist_)
         return;
     const QRect client = rect();
-    if (layout_ == kLayoutSideBySide) {
+    if (layout_ == kLayoutSideBySide && playlistHidden_) {
+        display_->setGeometry(client);
+        display_->show();
+        playlist_->hide();
+    } else if (layout_ == kLayoutSideBySide) {
         // Never wider than half of the host, also after the host shrinks.
         playlistWidth_ = std::min(playlistWidth_, MaxPlaylistWidth());
         const int playlistLeft = client.width() - playlistWidth_;

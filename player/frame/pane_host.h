@@ -26,6 +26,9 @@ public:
     void SetLayoutMode(int layout);
     int LayoutMode() const { return layout_; }
     void SetPlaylistWidth(int width);
+    // Side by side only: the playlist pane kept off screen (full screen
+    // without its bars), the display view taking the whole width.
+    void SetPlaylistHidden(bool hidden);
     int PlaylistWidth() const { return playlistWidth_; }
 
     // Gives the pane the focus; in layout 2 it is the one shown.
@@ -58,6 +61,7 @@ private:
     int layout_ = kLayoutOneAtATime;
     int active_ = kPlaylistPane;
     int playlistWidth_ = 200;
+    bool playlistHidden_ = false;
     bool dragging_ = false;
     int dragOffset_ = 0;  // mouse x minus the splitter's x while dragging
 };

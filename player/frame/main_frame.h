@@ -1,0 +1,97 @@
+// The player's only top-level window: the menu bar, the two panes and the
+// control bar. It owns the window-level commands (full screen, always on
+// top, transparency, the docked playlist, the control bar, help) and routes
+// every other command to the views and the application.
+#pragma once
+
+#include "player/frame/command_target.h"
+#include "player/frame/player_commands.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+class QMenu;
+
+namespace player {
+
+class ControlBar;
+class PaneHost;
+
+struct FrameSettings {
+    int layout = 2;
+    bool alwaysOnTop = false;
+    bool transparent = false;
+    bool showControlBarsInFullScreen = false;
+    int thumbnailWidth = 160;
+    QString appName = QStringLiteral("Pellary");
+    QString version = QStringLiteral("3.0.0");
+    QString webSite;
+    QString supportMail;
+};
+
+class CMainFrame : public QMainWindow, public CommandTarget {
+    Q_OBJECT
+public:
+    CMainFrame(const FrameSettings& settings, QWidget* displayView, QWidget* playlistView, QWidget* parent = nullptr);
+
+    // Where commands go after the frame's own: the display view, the playlist
+    // view and the application. The view with the focus is asked first.
+    void SetTargets(CommandTarget* display, CommandTarget* playlist, CommandTarget* application);
+
+    void ExecuteCommand(int id);
+    CommandState StateOf(int id) const;
+    void UpdateCommandStates();  // enabling, marks and texts of every menu item
+
+    QAction* Action(int id) const;      // the first action with that number
+    QMenu* ContextPopup(const QString& name) const;
+    ControlBar* Bar() const { return bar_; }
+    PaneHost* Host() const { return host_; }
+    const FrameSettings& Settings() const { return settings_; }  // as changed by the commands
+    bool InFullScreen() const { return fullScreen_; }
+    // The playback's state (0 idle, 2 playing, 3 paused): the play button's
+    // picture and texts, and which pane Docking Playlist Bar activates.
+    void SetPlaybackState(int state);
+
+    // CommandTarget: the frame's own commands.
+    bool Handles(int id) const override;
+    void Execute(int id) override;
+    CommandState State(int id) const override;
+
+signals:
+    void filesDropped(const QStringList& paths, Qt::KeyboardModifiers modifiers);
+    // The host's report of an activated pane, after the frame has acted on it.
+    void paneActivated(int layout, bool playlistShown);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildAccelerators();
+    void AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items);
+    void OnPaneActivated(int layout, bool playlistShown);
+    void ToggleFullScreen();
+    void ApplyFullScreenBars();
+    void SetAlwaysOnTop(bool on);
+    CommandTarget* FocusedTarget() const;
+
+    FrameSettings settings_;
+    ControlBar* bar_;
+    PaneHost* host_;
+    std::multimap<int, QAction*> actions_;
+    std::map<QString, QMenu*> popups_;
+    CommandTarget* display_ = nullptr;
+    CommandTarget* playlist_ = nullptr;
+    CommandTarget* application_ = nullptr;
+    int playbackState_ = 0;
+    bool controlBarShown_ = true;
+    bool fullScreen_ = false;
+    bool wasMaximized_ = false;
+};
+
+}  // namespace player
