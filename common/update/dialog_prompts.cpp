@@ -37,4 +37,9 @@ void DialogPrompts::ShowMessage(const std::string& title, const std::string& tex
 
 void DialogPrompts::OpenAddress(const std::string& url) { openAddress_(url); }
 
+UpdateChecker* AttachUpdateChecker(QWidget& window, UpdateProduct product, std::unique_ptr<UpdatePrompts> prompts) {
+    if (!prompts) prompts = std::make_unique<DialogPrompts>(&window);
+    return new UpdateChecker(std::move(product), std::move(prompts), &window);
+}
+
 }  // namespace update

@@ -1,6 +1,7 @@
 // The update check's dialogs and messages on the screen, over a parent window.
 #pragma once
 
+#include "common/update/update_checker.h"
 #include "common/update/update_prompts.h"
 
 #include <QPointer>
@@ -27,5 +28,11 @@ private:
     QPointer<QWidget> parent_;
     std::function<void(const std::string&)> openAddress_;
 };
+
+// Gives `window` its update checker (a child of the window, so that closing
+// the window cancels the checks still running), with the dialogs over the
+// window unless `prompts` replaces them. At start-up call PostStartupCheck().
+UpdateChecker* AttachUpdateChecker(QWidget& window, UpdateProduct product,
+                                   std::unique_ptr<UpdatePrompts> prompts = nullptr);
 
 }  // namespace update
