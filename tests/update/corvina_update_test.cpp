@@ -71,8 +71,6 @@ TEST(CorvinaUpdate, StartupCheckOffersTheNewVersionOnce) {
     int shown = 0;
     for (int start = 0; start < 2; ++start) {
         RunCorvina(opened, [&](MainWindow&) {
-            // The second start is within the week: no check.
-            windowtest::WaitUntil([&] { return server.Connections() > start; }, start == 0 ? 10000 : 1000);
             QTimer watch;
             QObject::connect(&watch, &QTimer::timeout, [&] {
                 for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -85,7 +83,11 @@ TEST(CorvinaUpdate, StartupCheckOffersTheNewVersionOnce) {
                 }
             });
             watch.start(20);
-            QTest::qWait(1000);
+            // The second start is within the week: no check, no dialog.
+            if (start == 0) {
+                EXPECT_TRUE(windowtest::WaitUntil([&] { return shown == 1; }, 15000));
+            }
+            QTest::qWait(start == 0 ? 300 : 1000);
         });
     }
     EXPECT_EQ(server.Connections(), 1);

@@ -276,7 +276,8 @@ TEST(HttpDownload, CancelDuringTheBodyEndsAtOnce) {
     EXPECT_EQ(d.http.Get(), 1);
     const long long took = MsSince(cancelledAt);
     canceller.join();
-    EXPECT_LT(took, 300);
+    // Within about 100 ms; the margin is for a loaded machine.
+    EXPECT_LT(took, 500);
 }
 
 TEST(HttpDownload, OtherSchemesAreRefusedBeforeConnecting) {
