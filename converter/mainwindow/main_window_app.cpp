@@ -11,6 +11,7 @@
 #include "converter/mainwindow/format_chooser.h"
 #include "converter/mainwindow/main_ids.h"
 #include "converter/mainwindow/shell_extension_registrar.h"
+#include "converter/mainwindow/update_command.h"
 #include "converter/worker/conflict_dialog.h"
 #include "converter/worker/convert_item.h"
 #include "converter/worker/convert_thread.h"
@@ -203,6 +204,7 @@ int RunMainWindow(ConverterApp& app, catalog::FormatCatalog& catalog) {
     std::unique_ptr<platform::MessageWindow> messages = MakeToolMessageWindow();
     UnavailableShellExtension registrar;
     std::unique_ptr<MainWindow> window = MakeMainWindow(app, catalog, registrar);
+    AttachUpdateCheck(*window, app.Settings());
     window->SetCallbackWindow(messages->Handle());
     window->exec();
     return 0;
