@@ -15,7 +15,6 @@ namespace properties {
 namespace {
 
 constexpr int kLabelColumnWidth = 80;
-constexpr int kGroupEvery = 5;
 
 QTreeWidget* MakeInfoList(int id, QWidget* parent) {
     auto* list = new QTreeWidget(parent);
@@ -56,7 +55,10 @@ void FillInfoList(QTreeWidget& list, const std::vector<tools::InfoRow>& rows) {
         // Info tips: a value too long for its column is read in full here.
         item->setToolTip(0, label);
         item->setToolTip(1, value);
-        if (i % kGroupEvery == 0) {
+        // The heading of each group: the file's and each stream's. A stream
+        // without a bit rate has a group one row shorter, so rows are not
+        // simply counted in fives.
+        if (i == 0 || rows[i].label.starts_with("Stream #")) {
             for (int column = 0; column < 2; ++column) {
                 item->setFont(column, bold);
                 item->setBackground(column, QColor(240, 240, 240));

@@ -32,8 +32,7 @@ private:
 };
 
 // Fills an information list: a label column 80 pixels wide and a value column;
-// the "File Name" row and each "Stream #n" row (every fifth) stand out in bold
-// on light grey.
+// the "File Name" row and each "Stream #n" row stand out in bold on light grey.
 void FillInfoList(QTreeWidget& list, const std::vector<tools::InfoRow>& rows);
 
 }  // namespace properties

@@ -34,6 +34,7 @@ ConvertItem ProbedItem(int64_t durationMs, bool audio = true) {
     video.type = tools::kStreamTypeVideo;
     video.width = 320;
     video.height = 240;
+    video.bitRate = 500000;
     item.sourceInfo.streams.push_back(video);
     if (audio) {
         tools::MediaStream sound;
@@ -71,6 +72,8 @@ struct OpenSheet {
 
 TEST(ConversionSheet, GeneralPageListsWhatIsKnown) {
     ConvertItem item = ProbedItem(90000);
+    std::swap(item.sourceInfo.streams[0], item.sourceInfo.streams[1]);  // audio first
+    tools::ClassifyStreams(item.sourceInfo);
     CConversionSheet sheet(item);
     EXPECT_EQ(sheet.windowTitle(), "Conversion Properties");
     EXPECT_EQ(sheet.Pages()->tabText(0), "General");
@@ -80,17 +83,21 @@ TEST(ConversionSheet, GeneralPageListsWhatIsKnown) {
     EXPECT_TRUE(Find<QLineEdit>(&sheet, kIdSourcePath)->isReadOnly());
     EXPECT_EQ(Find<QLineEdit>(&sheet, kIdOutputPath)->text(), "");
     auto* input = Find<QTreeWidget>(&sheet, kIdSourceInfo);
-    ASSERT_GE(input->topLevelItemCount(), 10);  // the file's five rows and a group per stream
+    ASSERT_EQ(input->topLevelItemCount(), 14);
     EXPECT_TRUE(input->isHeaderHidden());
     EXPECT_EQ(input->columnWidth(0), 80);
+    // The file's and each stream's heading stand out; the audio stream has no bit
+    // rate (four rows), the video stream one (five).
+    std::vector<int> headings;
     for (int row = 0; row < input->topLevelItemCount(); ++row) {
         const QTreeWidgetItem* r = input->topLevelItem(row);
-        const bool group = row % 5 == 0;
-        EXPECT_EQ(r->font(1).bold(), group) << row;
-        EXPECT_EQ(r->background(0).color() == QColor(240, 240, 240), group) << row;
+        if (r->font(1).bold()) headings.push_back(row);
+        EXPECT_EQ(r->font(0).bold(), r->background(0).color() == QColor(240, 240, 240)) << row;
     }
+    EXPECT_EQ(headings, (std::vector<int>{0, 5, 9}));
     EXPECT_EQ(input->topLevelItem(0)->text(0), "File Name");
     EXPECT_EQ(input->topLevelItem(5)->text(0), "Stream #1");
+    EXPECT_EQ(input->topLevelItem(9)->text(0), "Stream #2");
     // Never converted: nothing about an output.
     EXPECT_EQ(Find<QTreeWidget>(&sheet, kIdOutputInfo)->topLevelItemCount(), 0);
 }
