@@ -131,10 +131,14 @@ void RangeSlider::MoveHandle(Handle handle, int value, bool dragging) {
     int& target = handle == Handle::Start ? start_ : end_;
     target = Clamp(value);
     update();
-    if (handle == Handle::Start)
-        dragging ? emit startHandleMoving(start_, end_) : emit startHandleMoved(start_, end_);
+    if (handle == Handle::Start && dragging)
+        emit startHandleMoving(start_, end_);
+    else if (handle == Handle::Start)
+        emit startHandleMoved(start_, end_);
+    else if (dragging)
+        emit endHandleMoving(start_, end_);
     else
-        dragging ? emit endHandleMoving(start_, end_) : emit endHandleMoved(start_, end_);
+        emit endHandleMoved(start_, end_);
 }
 
 void RangeSlider::mousePressEvent(QMouseEvent* event) {
