@@ -12,9 +12,17 @@ class LogindPowerOff final : public PowerOff {
 public:
     bool Request() override {
         const char* address = std::getenv("VANTREL_POWER_BUS_ADDRESS");
-        QDBusConnection bus = (address && *address)
-            ? QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("vantrel-power"))
-            : QDBusConnection::systemBus();
+        if (!address || !*address) return Call(QDBusConnection::systemBus());
+        // A named connection is reused by name whatever its address: let it go
+        // again, so that the next request reads the address afresh.
+        const QString name = QStringLiteral("vantrel-power");
+        const bool done = Call(QDBusConnection::connectToBus(QString::fromUtf8(address), name));
+        QDBusConnection::disconnectFromBus(name);
+        return done;
+    }
+
+private:
+    static bool Call(QDBusConnection bus) {
         if (!bus.isConnected())
             return false;
         QDBusMessage call = QDBusMessage::createMethodCall(

@@ -50,8 +50,8 @@ namespace {
 const std::set<int> kLaterCommands = {
     kIdFormatSettings, kCmdFormatsManager,  kCmdConversionProperties, kCmdCheckForUpdates,
     kCmdPlay,          kCmdPlayAll,         kCmdPlaySource,           kCmdCopyToFolder,
-    kCmdCopyAllToFolder, kCmdAddToITunes,   kCmdAddAllToITunes,       kCmdAutoPlay,
-    kCmdAutoShutdown,  kCmdAddFolder,       kCmdAppSettings,
+    kCmdCopyAllToFolder, kCmdAddToITunes,   kCmdAddAllToITunes,       kCmdAddFolder,
+    kCmdAppSettings,
 };
 
 constexpr QRgb kPanelColour = qRgb(252, 252, 252);
@@ -469,6 +469,9 @@ void MainWindow::SetCommandHandler(int id, std::function<void()> handler) {
 }
 
 bool MainWindow::CommandAvailable(int id) const {
+    // The two toggles are offered once their after-batch step exists.
+    if (id == kCmdAutoPlay) return static_cast<bool>(afterBatch_.playAll);
+    if (id == kCmdAutoShutdown) return static_cast<bool>(afterBatch_.shutdown);
     return !kLaterCommands.contains(id) || handlers_.contains(id);
 }
 

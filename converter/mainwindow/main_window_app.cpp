@@ -8,6 +8,7 @@
 #include "converter/app/placeholder_window.h"
 #include "converter/catalog/catalog_file.h"
 #include "converter/catalog/format_catalog.h"
+#include "converter/mainwindow/action_commands.h"
 #include "converter/mainwindow/format_chooser.h"
 #include "converter/mainwindow/main_ids.h"
 #include "converter/mainwindow/shell_extension_registrar.h"
@@ -181,6 +182,7 @@ std::unique_ptr<MainWindow> MakeMainWindow(ConverterApp& app, catalog::FormatCat
             w->SetDefaultFilter(settings.defaultFilter);
         }
     });
+    InstallActionCommands(*w, DesktopActionServices());
     QObject::connect(w, &MainWindow::stateHandedBack, w, [&settings, w](const MainWindowState& handed) {
         StoreWindowState(handed, settings);
         settings.addFilesFilterIndex = w->FilterIndex();

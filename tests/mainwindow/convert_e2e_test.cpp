@@ -121,11 +121,11 @@ TEST_F(ConvertE2E, ConvertsEveryRowToMp4) {
             EXPECT_NEAR(info.duration / 1e6, 2.0, 0.3) << row;
         }
         EXPECT_TRUE(ConvertingFiles(out).empty());
-        // Play is an action of a later part; Rename works on a converted row now.
+        // A converted row can be played and renamed.
         w.FileList()->SelectRow(0);
         w.UpdateCommandStates();
         EXPECT_TRUE(w.Command(kCmdRename)->isEnabled());
-        EXPECT_FALSE(w.Command(kCmdPlay)->isEnabled());
+        EXPECT_TRUE(w.Command(kCmdPlay)->isEnabled());
     });
     EXPECT_TRUE(boxes.texts.empty());
     const ConverterSettings stored = StoredSettings();
