@@ -21,7 +21,7 @@ FormatChooser::FormatChooser(catalog::FormatCatalog& catalog, widgets::TabColumn
 FormatChooser::~FormatChooser() = default;
 
 bool FormatChooser::IsHeading(int position) const {
-    return position >= 0 && position < EntryCount() && entries_[position].group != nullptr;
+    return position >= 0 && position < EntryCount() && entries_[position].IsHeading();
 }
 
 int FormatChooser::PositionOfFormat(const catalog::MediaFormat* format) const {
@@ -33,20 +33,9 @@ int FormatChooser::PositionOfFormat(const catalog::MediaFormat* format) const {
 void FormatChooser::FillFormats() {
     const QSignalBlocker quiet(&formats_);
     formats_.clear();
-    entries_.clear();
-    for (const auto& group : catalog_.groups) {
-        if (group->IsHidden()) continue;
-        std::vector<catalog::MediaFormat*> visible;
-        for (const auto& format : group->formats)
-            if (!format->IsHidden()) visible.push_back(format.get());
-        if (visible.empty()) continue;
-        formats_.AddEntry(QString::fromStdString(group->displayName), QVariant(), true);
-        entries_.push_back({group.get(), nullptr});
-        for (catalog::MediaFormat* format : visible) {
-            formats_.AddEntry(QString::fromStdString(format->displayName + "\t" + format->extension), QVariant());
-            entries_.push_back({nullptr, format});
-        }
-    }
+    entries_ = catalog::ListShownFormats(catalog_);
+    for (const catalog::FormatListEntry& entry : entries_)
+        formats_.AddEntry(QString::fromStdString(catalog::FormatListText(entry)), QVariant(), entry.IsHeading());
 }
 
 void FormatChooser::FillPresets() {
@@ -73,29 +62,28 @@ void FormatChooser::Init(int formatPosition, int presetPosition) {
 }
 
 void FormatChooser::Refill() {
-    const int format = formatPosition_;
-    const int preset = presetPosition_;
+    // Hiding a format before the current one or reordering presets must not
+    // change what the user chose: the same format and preset stay chosen while
+    // they are listed; only then do the stored positions count.
+    const catalog::MediaFormat* format = currentFormat_;
+    const catalog::FormatPreset* preset = currentPreset_ ? currentPreset_.get().get() : nullptr;
+    int formatPosition = formatPosition_;
+    int presetPosition = presetPosition_;
     FillFormats();
-    SelectFormatPosition(InRangeOrZero(format, EntryCount()));
-    SelectPresetPosition(InRangeOrZero(preset, static_cast<int>(presetEntries_.size())));
+    if (const int listed = PositionOfFormat(format); listed >= 0) formatPosition = listed;
+    SelectFormatPosition(InRangeOrZero(formatPosition, EntryCount()));
+    for (std::size_t i = 0; i < presetEntries_.size(); ++i)
+        if (preset && presetEntries_[i].get() == preset) presetPosition = static_cast<int>(i);
+    SelectPresetPosition(InRangeOrZero(presetPosition, static_cast<int>(presetEntries_.size())));
 }
 
 void FormatChooser::SelectFormatPosition(int position) {
-    const int count = EntryCount();
-    if (count == 0) {
-        currentFormat_ = nullptr;
-        formatPosition_ = -1;
-        FillPresets();
-        emit formatChanged();
-        return;
-    }
-    position = std::clamp(position, 0, count - 1);
-    while (position < count - 1 && IsHeading(position)) ++position;
-    {
+    position = catalog::SkipHeadings(entries_, position);
+    if (position >= 0) {
         const QSignalBlocker quiet(&formats_);
         formats_.setCurrentIndex(position);
     }
-    currentFormat_ = IsHeading(position) ? nullptr : entries_[position].format;
+    currentFormat_ = position >= 0 ? entries_[position].format : nullptr;
     formatPosition_ = position;
     FillPresets();
     emit formatChanged();

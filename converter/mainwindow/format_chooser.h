@@ -5,6 +5,7 @@
 #pragma once
 
 #include "converter/catalog/format_catalog.h"
+#include "converter/catalog/format_list.h"
 #include "converter/catalog/format_preset.h"
 
 #include <QObject>
@@ -27,7 +28,8 @@ public:
     // Fills the format list and selects the stored positions, each replaced by 0
     // when it is out of range.
     void Init(int formatPosition, int presetPosition);
-    // After the formats manager: refills and keeps the positions when in range.
+    // After the formats manager: refills and keeps the current format and preset
+    // while they are listed, else the positions when in range.
     void Refill();
 
     // Selects the first entry from `position` on that is not a heading (or the
@@ -53,18 +55,13 @@ signals:
     void formatChanged();
 
 private:
-    struct Entry {
-        catalog::FormatGroup* group = nullptr;  // a heading
-        catalog::MediaFormat* format = nullptr;
-    };
-
     void FillFormats();
     void FillPresets();
 
     catalog::FormatCatalog& catalog_;
     widgets::TabColumnsComboBox& formats_;
     widgets::TabColumnsComboBox& presets_;
-    std::vector<Entry> entries_;
+    std::vector<catalog::FormatListEntry> entries_;
     std::vector<catalog::PresetPtr> presetEntries_;
     catalog::MediaFormat* currentFormat_ = nullptr;
     catalog::PresetUse currentPreset_;

@@ -10,6 +10,7 @@
 #include "converter/catalog/format_catalog.h"
 #include "converter/mainwindow/action_commands.h"
 #include "converter/mainwindow/format_chooser.h"
+#include "converter/mainwindow/format_commands.h"
 #include "converter/mainwindow/main_ids.h"
 #include "converter/mainwindow/shell_extension_registrar.h"
 #include "converter/mainwindow/update_command.h"
@@ -156,6 +157,7 @@ std::unique_ptr<MainWindow> MakeMainWindow(ConverterApp& app, catalog::FormatCat
     QObject::connect(chooser, &FormatChooser::formatChanged, w, &MainWindow::UpdateCommandStates);
     w->SetFormatSource([chooser] { return chooser->HasFormat(); }, [chooser] { return chooser->CurrentPreset(); });
     chooser->Init(state.formatPosition, state.presetPosition);
+    BindFormatCommands(*w, *chooser, catalog);
 
     w->SetCommandHandler(kCmdAddFolder, [&settings, w] {
         folderpicker::FolderPickerDialog picker(w);
