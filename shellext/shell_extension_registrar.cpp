@@ -40,6 +40,12 @@ void ShellExtensionRegistrar::SetExtensionRegistered(bool on) {
 int ShellExtensionRegistrar::RegisterExtension() {
     struct stat st {};
     if (stat(libraryPath_.c_str(), &st) != 0) return -1;
+    // The handler finds the program through "AppFolder", which an installation
+    // writes; a program run where it was built writes it here, never over one.
+    platform::Registry registry;
+    const auto appFolder = registry.GetString(platform::RegRoot::CurrentUser, constants_.programKey, "AppFolder");
+    if (!appFolder || appFolder->empty())
+        registry.SetString(platform::RegRoot::CurrentUser, constants_.programKey, "AppFolder", installFolder_);
     return platform::SpawnDetached({installFolder_ + "/regsvr", "/s", "/c", libraryPath_}) ? 0 : -1;
 }
 

@@ -21,6 +21,7 @@ public:
     void SetExtensionRegistered(bool on);
     // Starts "regsvr /s /c <library>" without waiting for it: 0 when it was
     // started, -1 when the library file is missing or the tool cannot be run.
+    // Writes the program's "AppFolder" when there is none.
     int RegisterExtension();
     // Deletes the two handler keys and the handler's file-manager actions;
     // returns how many keys were deleted.

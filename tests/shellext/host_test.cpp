@@ -6,7 +6,10 @@
 #include "shellext_fixture.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +45,7 @@ TEST_F(HostTest, EverySelectedPathArrivesWhole) {
                                           folder + "/Ünïcødé ☃.webm"};
     std::vector<std::string> args = {"Vantrel.Corvina"};
     args.insert(args.end(), selection.begin(), selection.end());
-    unsetenv("DISPLAY");  // no display: no Shift
+    testsupport::ScopedEnv noDisplay("DISPLAY", nullptr);  // no display: no Shift
     const auto run = RunHost(args);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(RecordedArguments(StandIn()), selection);
@@ -132,4 +135,66 @@ TEST_F(HostTest, ActionFilesFollowTheHandlerKeys) {
     EXPECT_EQ(ucaText.find("vantrel-Vantrel.Corvina"), std::string::npos);
     EXPECT_NE(ucaText.find("vantrel-Vantrel.Pellary"), std::string::npos);
     EXPECT_NE(ucaText.find("Open Terminal Here"), std::string::npos);
+}
+
+namespace {
+
+// A private X server for one test; Display() is empty when none could start.
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[16] = {};
+        ssize_t n = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : 0;
+        close(fds[0]);
+        if (n > 0) display_ = ":" + std::string(number, static_cast<size_t>(n - (number[n - 1] == '\n')));
+    }
+    ~PrivateXServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace
+
+TEST_F(HostTest, ShiftComesFromTheXServer) {
+    Register(Library("Corvina"));
+    PrivateXServer x;
+    if (x.Display().empty()) GTEST_SKIP() << "Xvfb could not start";
+    testsupport::ScopedEnv display("DISPLAY", x.Display().c_str());
+    const std::string file = Scratch("v") + "/a.mp4";
+
+    ASSERT_EQ(RunHost({"Vantrel.Corvina", file}).exitCode, 0);
+    EXPECT_EQ(RecordedArguments(StandIn()), std::vector<std::string>{file});
+
+    // XTEST releases a key when its client goes, so xdotool holds Shift while the host runs.
+    if (testsupport::Run({"xdotool", "version"}).exitCode != 0) GTEST_SKIP() << "no xdotool to hold Shift";
+    const pid_t holder = fork();
+    if (holder == 0) {
+        execlp("xdotool", "xdotool", "keydown", "shift", "sleep", "10", "keyup", "shift", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::filesystem::remove(StandIn() + ".args");
+    const auto run = RunHost({"Vantrel.Corvina", file});
+    kill(holder, SIGTERM);
+    waitpid(holder, nullptr, 0);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(RecordedArguments(StandIn()), (std::vector<std::string>{file, "/s"}));
 }

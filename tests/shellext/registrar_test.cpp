@@ -51,16 +51,23 @@ TEST_F(RegistrarTest, RegisteringRunsTheToolEveryTime) {
     ShellExtensionRegistrar registrar(shellext::kCorvinaShell, testsupport::BuildRoot());
     EXPECT_EQ(registrar.LibraryPath(), Library("Corvina"));
     const std::string action = DataHome() + "/kio/servicemenus/vantrel-Vantrel.Corvina.desktop";
+    Registry().DeleteValue(RegRoot::CurrentUser, "Software\\Vantrel\\Corvina", "AppFolder");
     EXPECT_EQ(registrar.RegisterExtension(), 0);
+    // Without an installation's "AppFolder" the handler is pointed at this one.
+    EXPECT_EQ(Registry().GetString(RegRoot::CurrentUser, "Software\\Vantrel\\Corvina", "AppFolder"),
+              testsupport::BuildRoot());
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(action); }));
     EXPECT_EQ(registrar.IsExtensionRegistered(), 2);
 
     // Again while registered: the tool runs again and puts back what is missing.
+    // The tool is done once it has written the actions again (Thunar's file last).
+    const std::string uca = ConfigHome() + "/Thunar/uca.xml";
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(uca); }));
+    std::filesystem::remove(uca);
     Registry().DeleteTree(RegRoot::ClassesRoot, "CLSID\\{F57F0C60-755D-40B1-B210-461F82783021}\\ProgID");
     registrar.SetExtensionRegistered(true);
-    EXPECT_TRUE(WaitFor([] {
-        return Registry().KeyExists(RegRoot::ClassesRoot, "CLSID\\{F57F0C60-755D-40B1-B210-461F82783021}\\ProgID");
-    }));
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(uca); }));
+    EXPECT_TRUE(Registry().KeyExists(RegRoot::ClassesRoot, "CLSID\\{F57F0C60-755D-40B1-B210-461F82783021}\\ProgID"));
 
     // Unregistering removes the handler keys and the actions, and only those.
     EXPECT_EQ(registrar.UnregisterExtension(), 2);
@@ -77,6 +84,9 @@ TEST_F(RegistrarTest, ALibraryPathWithBlanksReachesTheToolWhole) {
     ShellExtensionRegistrar registrar(shellext::kCorvinaShell, folder);
     EXPECT_EQ(registrar.RegisterExtension(), 0);
     ASSERT_TRUE(WaitFor([&] { return registrar.IsExtensionRegistered() == 2; }));
+    EXPECT_EQ(Registry().GetString(RegRoot::CurrentUser, "Software\\Vantrel\\Corvina", "AppFolder"), appFolder_);
+    // Let the tool finish its actions before the folders go.
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(ConfigHome() + "/Thunar/uca.xml"); }));
     EXPECT_EQ(Registry().GetString(RegRoot::ClassesRoot,
                                    "CLSID\\{F57F0C60-755D-40B1-B210-461F82783021}\\InprocServer32", ""),
               folder + "/libCorvinaShell.so");
