@@ -35,8 +35,8 @@ platform::HRESULT Result(platform::RegStatus status, platform::HRESULT failure) 
 
 }  // namespace
 
-RegistrationTarget TargetFor(bool perUser) {
-    return {perUser ? platform::RegRoot::CurrentUser : platform::RegRoot::LocalMachine, perUser};
+platform::RegRoot HiveFor(bool perUser) {
+    return perUser ? platform::RegRoot::CurrentUser : platform::RegRoot::LocalMachine;
 }
 
 std::vector<RegChange> AppIdKeys(const ExtensionConstants& c) {
@@ -72,27 +72,27 @@ std::vector<RegChange> ClassKeys(const ExtensionConstants& c, const std::string&
 
 platform::HRESULT RegisterServer(platform::Registry& registry, const ExtensionConstants& c,
                                  const std::string& libraryPath, bool perUser) {
-    const RegistrationTarget target = TargetFor(perUser);
-    platform::HRESULT hr = Result(registry.Apply(target.hive, AppIdKeys(c)), platform::E_ACCESSDENIED);
+    const platform::RegRoot hive = HiveFor(perUser);
+    platform::HRESULT hr = Result(registry.Apply(hive, AppIdKeys(c)), platform::E_ACCESSDENIED);
     if (platform::Failed(hr)) return hr;
     // The class keys; the type library and the marshalling proxy have nothing
     // to register here.
-    return Result(registry.Apply(target.hive, ClassKeys(c, libraryPath)), platform::SELFREG_E_CLASS);
+    return Result(registry.Apply(hive, ClassKeys(c, libraryPath)), platform::SELFREG_E_CLASS);
 }
 
 platform::HRESULT UnregisterServer(platform::Registry& registry, const ExtensionConstants& c, bool perUser) {
-    const RegistrationTarget target = TargetFor(perUser);
+    const platform::RegRoot hive = HiveFor(perUser);
     const std::vector<RegChange> classes{
         Delete(c.progId), Delete(c.versionIndependentProgId), Delete(Clsid(c)),
         Delete(FileHandler(c)), Delete(FolderHandler(c)),
     };
-    platform::HRESULT hr = Result(registry.Apply(target.hive, classes), platform::SELFREG_E_CLASS);
+    platform::HRESULT hr = Result(registry.Apply(hive, classes), platform::SELFREG_E_CLASS);
     if (platform::Failed(hr)) return hr;
     const std::vector<RegChange> appIds{
         Delete(std::string("AppID\\") + c.appId),
         Delete(std::string("AppID\\") + c.appIdFileKey),
     };
-    return Result(registry.Apply(target.hive, appIds), platform::E_ACCESSDENIED);
+    return Result(registry.Apply(hive, appIds), platform::E_ACCESSDENIED);
 }
 
 platform::HRESULT InstallServer(platform::Registry& registry, const ExtensionConstants& c,

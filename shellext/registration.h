@@ -12,11 +12,8 @@
 
 namespace shellext {
 
-struct RegistrationTarget {
-    platform::RegRoot hive;
-    bool perUser;
-};
-RegistrationTarget TargetFor(bool perUser);
+// The hive whose Software\Classes a registration writes.
+platform::RegRoot HiveFor(bool perUser);
 
 // The two AppID keys.
 std::vector<platform::RegChange> AppIdKeys(const ExtensionConstants& c);

@@ -129,8 +129,9 @@ private:
     // The action files follow the handler keys, whatever the outcome.
     void Sync() const {
         desktop::FileManagerActions actions(desktop::ActionFolders::FromEnvironment());
-        if (!shellext::SyncFileManagerActions(platform::Registry(), platform::RunningProgramFolder(), actions))
-            Say(kOk, "Some file-manager actions could not be updated.");
+        if (!shellext::SyncFileManagerActions(platform::Registry(), platform::RunningProgramFolder(), actions) &&
+            !o_.silent)
+            std::fprintf(stderr, "Some file-manager actions could not be updated.\n");
     }
 
     const Options& o_;
