@@ -12,7 +12,6 @@
 #include "converter/mainwindow/format_chooser.h"
 #include "converter/mainwindow/format_commands.h"
 #include "converter/mainwindow/main_ids.h"
-#include "converter/mainwindow/shell_extension_registrar.h"
 #include "converter/mainwindow/update_command.h"
 #include "converter/worker/conflict_dialog.h"
 #include "converter/worker/convert_item.h"
@@ -20,6 +19,7 @@
 #include "converter/worker/item_media.h"
 #include "converter/worker/tool_message_window.h"
 #include "platform/desktop.h"
+#include "shellext/shell_extension_registrar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -206,7 +206,7 @@ int RunMainWindow(ConverterApp& app, catalog::FormatCatalog& catalog) {
     // The window is the encoder's callback window: its records reach the running
     // Encoder through the router.
     std::unique_ptr<platform::MessageWindow> messages = MakeToolMessageWindow();
-    UnavailableShellExtension registrar;
+    shellext::ShellExtensionRegistrar registrar(shellext::kCorvinaShell, GetAppFolder());
     std::unique_ptr<MainWindow> window = MakeMainWindow(app, catalog, registrar);
     AttachUpdateCheck(*window, app.Settings());
     window->SetCallbackWindow(messages->Handle());
