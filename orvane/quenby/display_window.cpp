@@ -2,19 +2,36 @@
 
 #include <X11/Xlib.h>
 
-namespace quenby {
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdio>
 
 namespace {
 
-// Xlib's default handler ends the process on any error; a bad window id must
-// only make the check fail. Installed just around our own requests.
-int g_xError = 0;
+// Xlib's default error handler ends the process. That must not happen to us:
+// a bad window id should only fail the check, and when the player's window goes
+// away libmpv's last drawing request fails after it has put the default handler
+// back (XSetErrorHandler(NULL)) on closing its connection.
+std::atomic<int> g_xError{0};
+
 int RecordXError(Display*, XErrorEvent* event) {
     g_xError = event->error_code;
+    std::fprintf(stderr, "Quenby: X error %d (request %d)\n", event->error_code, event->request_code);
     return 0;
 }
 
 }  // namespace
+
+// Every caller in the process, libmpv included, reaches Xlib's XSetErrorHandler
+// through this one; asking for the default handler gets ours instead.
+extern "C" XErrorHandler XSetErrorHandler(XErrorHandler handler) {
+    using SetHandler = XErrorHandler (*)(XErrorHandler);
+    static const auto real = reinterpret_cast<SetHandler>(dlsym(RTLD_NEXT, "XSetErrorHandler"));
+    return real ? real(handler ? handler : RecordXError) : nullptr;
+}
+
+namespace quenby {
 
 DisplayWindow::~DisplayWindow() {
     if (display_)
@@ -32,15 +49,14 @@ bool DisplayWindow::Attach(int64_t id, std::string* error) {
         return false;
     }
     window_ = static_cast<unsigned long>(id);
+    XSetErrorHandler(nullptr);
     g_xError = 0;
-    auto previous = XSetErrorHandler(RecordXError);
     XWindowAttributes attributes{};
     const Status ok = XGetWindowAttributes(display_, window_, &attributes);
     if (ok && g_xError == 0) {
         XSelectInput(display_, window_, StructureNotifyMask);
         XSync(display_, False);
     }
-    XSetErrorHandler(previous);
     if (!ok || g_xError != 0) {
         *error = "no such window: " + std::to_string(id);
         XCloseDisplay(display_);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numeric>
+#include <thread>
 
 namespace quenby {
 
@@ -56,6 +57,15 @@ const char* const kFixedOptions[][2] = {
     {"image-display-duration", "5"},
 };
 
+// The player asks for 8 threads. More frame threads than cores only hold back
+// the first picture (each thread must get a frame first) and cost memory.
+int DecoderThreads(int requested) {
+    if (requested <= 0)
+        return 0;  // libavcodec's own choice
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::min(requested, cores + 1);
+}
+
 void Wake(void* data) {
     const int fd = *static_cast<int*>(data);
     const char byte = 1;
@@ -98,7 +108,7 @@ bool MpvSession::Create(const Options& options, int64_t drawInto, std::string* e
     mpv_set_option_string(mpv_, "vo", VideoOutputFor(options.videoDriver).c_str());
     mpv_set_option_string(mpv_, "ao", AudioOutputFor(options.audioDriver).c_str());
     mpv_set_option_string(mpv_, "volume", std::to_string(std::clamp(options.volume, 0, 100)).c_str());
-    mpv_set_option_string(mpv_, "vd-lavc-threads", std::to_string(options.threads).c_str());
+    mpv_set_option_string(mpv_, "vd-lavc-threads", std::to_string(DecoderThreads(options.threads)).c_str());
     if (drawInto != 0) {
         int64_t wid = drawInto;
         mpv_set_option(mpv_, "wid", MPV_FORMAT_INT64, &wid);

@@ -78,6 +78,8 @@ public:
 
     // Waits for the process to end; -1 on timeout, else its exit code (128+signal when killed).
     int WaitExit(int timeoutMs);
+    // User and system CPU seconds of the ended process.
+    double CpuSeconds() const { return cpuSeconds_; }
     // Closes the callback window (the tool keeps running).
     void CloseWindow();
     void Kill();
@@ -92,6 +94,7 @@ private:
     int64_t context_;
     pid_t pid_ = -1;
     int exitCode_ = -1;
+    double cpuSeconds_ = 0;
     std::atomic<bool> quit_{false};
     mutable std::mutex mutex_;
     mutable std::condition_variable arrived_;
