@@ -14,6 +14,7 @@
 // the per-pair ratios, since the machine's speed drifts. Both sides use the
 // plain X11 output and no sound. Not a test: the numbers depend on the machine.
 
+#include "playback_fixture.h"
 #include "player/playback/playback_controller.h"
 #include "player/playback/playback_window.h"
 #include "quenby_host.h"
@@ -31,7 +32,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,45 +95,6 @@ double Median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-bool Pump(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-class OneEntry : public playback::PlaybackPlaylist {
-public:
-    explicit OneEntry(std::string path) : path_(std::move(path)) {}
-    int Count() const override { return 1; }
-    playback::PlaybackEntry Entry(int) const override { return {path_, "clip", 0}; }
-    CellId CellAt(int) const override { return 1; }
-    int IndexOfCell(CellId cell) const override { return cell == 1 ? 0 : -1; }
-    int FirstSelected() const override { return -1; }
-    void SetPlayMark(int, int) override {}
-
-private:
-    std::string path_;
-};
-
-class QuietHost : public playback::PlaybackHost {
-public:
-    void SetTitle(const std::string&) override {}
-    bool IsDisplayViewActive() const override { return true; }
-    void ShowDisplayView() override {}
-    void ShowPlaylistView() override {}
-    void PlaceInDisplayView() override {}
-    void PlaceOverCell(int) override {}
-    bool IsPlacedOverCell() const override { return false; }
-    void CloseMainFrame() override {}
-    void OpenFiles() override {}
-    void AddRecentFile(const std::string&) override {}
-};
-
 void Report(const char* name, const std::vector<double>& ours, const std::vector<double>& reference,
             const char* unit, double goal) {
     std::vector<double> ratios;
@@ -154,15 +115,16 @@ void BenchStart(const std::string& clip, int runs) {
     window.Engine().ToolPath = testsupport::ToolPath("Quenby");
     window.Engine().VideoDriver = "x11";
     window.Engine().AudioDriver = "null";
-    OneEntry playlist(clip);
-    QuietHost host;
+    playbacktest::TestPlaylist playlist;
+    playlist.Add(clip, "clip");
+    playbacktest::TestHost host;
     playback::PlaybackController controller(window, playlist, host, {}, nullptr, nullptr);
     std::vector<double> ours, reference;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         controller.PlayEntry(0, playback::kWhereDisplayView);
-        if (!Pump([&] { return controller.State() == playback::kStatePlaying; }, 20000)) {
+        if (!playbacktest::WaitUntil([&] { return controller.State() == playback::kStatePlaying; }, 20000)) {
             std::fprintf(stderr, "start: Quenby did not start\n");
             return;
         }
@@ -247,11 +209,8 @@ int main(int argc, char** argv) {
         which = {"start", "seek", "cpu"};
 
     quenbytest::Xvfb xvfb;
-    if (!xvfb.ok()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    if (!xvfb.UseForQt())
         return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     std::printf("display %s, %d runs each\n", xvfb.display().c_str(), runs);
     for (const auto& name : which) {

@@ -85,7 +85,6 @@ bool PlaybackController::PlayEntry(int index, int where) {
     if (index < 0 || index >= playlist_.Count())
         return false;
     const PlaybackEntry entry = playlist_.Entry(index);
-    ++generation_;
     currentStarted_ = false;
     if (!engine_.Start(entry.path, &window_))
         return false;
@@ -108,6 +107,7 @@ bool PlaybackController::PlayEntry(int index, int where) {
 
 void PlaybackController::Stop(int reason) {
     stopReason_ = reason;
+    ++generation_;  // an end already on its way leads nowhere now
     engine_.Stop(kLastStop);
     SetCurrentMark(kMarkNone);
 }
@@ -271,8 +271,16 @@ void PlaybackController::OnEntryFinished() {
         }
         break;
     default:
-        if (NextIndex(false) != -1)
-            QMetaObject::invokeMethod(this, [this] { Execute(kCmdNext); }, Qt::QueuedConnection);
+        if (NextIndex(false) != -1) {
+            // Posted, as a command is; anything played or stopped meanwhile wins.
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation = generation_] {
+                    if (generation == generation_ && !engine_.HasThread())
+                        Execute(kCmdNext);
+                },
+                Qt::QueuedConnection);
+        }
         else
             AfterLastEntry();
         break;

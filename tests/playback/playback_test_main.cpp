@@ -28,11 +28,8 @@ int main(int argc, char** argv) {
         return RUN_ALL_TESTS();
     }
     quenbytest::Xvfb xvfb;
-    if (!xvfb.ok()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    if (!xvfb.UseForQt())
         return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     auto bus = std::make_unique<playbacktest::PrivateBus>();
     if (!bus->ok()) {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,6 +74,15 @@ Xvfb::Xvfb() {
     }
     display_ = ":" + number;
     setenv("DISPLAY", display_.c_str(), 1);
+}
+
+bool Xvfb::UseForQt() const {
+    if (!ok()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return false;
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    return true;
 }
 
 Xvfb::~Xvfb() {

@@ -24,6 +24,9 @@ public:
     ~Xvfb();
     bool ok() const { return pid_ > 0; }
     const std::string& display() const { return display_; }
+    // Makes Qt use this display (call before the QApplication is made); false,
+    // with a line on standard error, when Xvfb did not start.
+    bool UseForQt() const;
 
 private:
     pid_t pid_ = -1;
