@@ -1,7 +1,7 @@
 // Pellary, the player.
-#include "player/app/placeholder_window.h"
 #include "player/app/player_app.h"
 #include "player/app/player_paths.h"
+#include "player/window/pellary_window.h"
 #include "platform/termination_signals.h"
 
 #include <QApplication>
@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(player::kAppName);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vantrel.Pellary"));
 
-    player::PlayerApp pellary(player::DesktopHooks());
+    player::PlayerApp pellary(player::WindowHooks());
     return pellary.Run(args);
 }

@@ -41,10 +41,14 @@ int64_t PlaybackWindow::OnWindowMessage(uint32_t message, int64_t, int64_t) {
 }
 
 void PlaybackWindow::LayoutVideo() {
-    const QRect r = playback::LayoutVideo(size(), engine_.VideoWidth(), engine_.VideoHeight(),
-                                          engine_.AspectNumerator(), engine_.AspectDenominator(), engine_.Zoom);
+    const VideoGeometry video{engine_.VideoWidth(), engine_.VideoHeight(), engine_.AspectNumerator(),
+                              engine_.AspectDenominator()};
+    const QRect r = LayOutVideo(video, engine_.Zoom, size());
+    if (r.isEmpty())
+        return;
     surface_->setGeometry(r);
-    if (r.size() != sentSize_) {
+    // The tool hears of a new size only when the width changes.
+    if (r.width() != sentSize_.width()) {
         sentSize_ = r.size();
         engine_.SendVideoSize(r.width(), r.height());
     }
