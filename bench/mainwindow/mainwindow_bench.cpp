@@ -11,8 +11,8 @@
 #include "converter/filelist/file_list_model.h"
 #include "converter/mainwindow/main_window.h"
 #include "converter/mainwindow/main_window_app.h"
-#include "converter/mainwindow/shell_extension_registrar.h"
 #include "platform/registry.h"
+#include "shellext/shell_extension_registrar.h"
 
 #include "test_support.h"
 
@@ -68,7 +68,7 @@ int ShowBareWindow() {
 int ShowMainWindow() {
     int result = 1;
     WithApp([&](converter::ConverterApp& app, catalog::FormatCatalog& formats) {
-        converter::UnavailableShellExtension registrar;
+        shellext::ShellExtensionRegistrar registrar(shellext::kCorvinaShell, testsupport::BuildRoot());
         std::unique_ptr<converter::MainWindow> window = converter::MakeMainWindow(app, formats, registrar);
         window->show();
         result = QTest::qWaitForWindowExposed(window.get()) ? 0 : 1;
@@ -115,7 +115,7 @@ int AddPaths(int count) {
     double ours = 0;
     int rows = 0;
     WithApp([&](converter::ConverterApp& app, catalog::FormatCatalog& formats) {
-        converter::UnavailableShellExtension registrar;
+        shellext::ShellExtensionRegistrar registrar(shellext::kCorvinaShell, testsupport::BuildRoot());
         std::unique_ptr<converter::MainWindow> window = converter::MakeMainWindow(app, formats, registrar);
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());

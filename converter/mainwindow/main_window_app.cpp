@@ -10,13 +10,13 @@
 #include "converter/catalog/format_catalog.h"
 #include "converter/mainwindow/format_chooser.h"
 #include "converter/mainwindow/main_ids.h"
-#include "converter/mainwindow/shell_extension_registrar.h"
 #include "converter/worker/conflict_dialog.h"
 #include "converter/worker/convert_item.h"
 #include "converter/worker/convert_thread.h"
 #include "converter/worker/item_media.h"
 #include "converter/worker/tool_message_window.h"
 #include "platform/desktop.h"
+#include "shellext/shell_extension_registrar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -201,7 +201,7 @@ int RunMainWindow(ConverterApp& app, catalog::FormatCatalog& catalog) {
     // The window is the encoder's callback window: its records reach the running
     // Encoder through the router.
     std::unique_ptr<platform::MessageWindow> messages = MakeToolMessageWindow();
-    UnavailableShellExtension registrar;
+    shellext::ShellExtensionRegistrar registrar(shellext::kCorvinaShell, GetAppFolder());
     std::unique_ptr<MainWindow> window = MakeMainWindow(app, catalog, registrar);
     window->SetCallbackWindow(messages->Handle());
     window->exec();

@@ -16,8 +16,6 @@ class FormatCatalog;
 
 namespace converter {
 
-class ShellExtensionRegistrar;
-
 // The window's switches and the stored positions, from the settings.
 MainWindowState WindowStateFromSettings(const ConverterSettings& settings);
 // What the window hands back when it closes.

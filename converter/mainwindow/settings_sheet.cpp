@@ -1,7 +1,7 @@
 #include "converter/mainwindow/settings_sheet.h"
 
 #include "common/widgets/control_id.h"
-#include "converter/mainwindow/shell_extension_registrar.h"
+#include "shellext/shell_extension_registrar.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -36,9 +36,9 @@ CSettingsPage1::CSettingsPage1(const GeneralSettings& values, ShellExtensionRegi
     rename_ = new QCheckBox(QStringLiteral("Always automatically rename if file already exists"), this);
     widgets::SetControlId(rename_, kIdAlwaysRename);
     rename_->setChecked(values.overwriteMode == 4);
-    explorer_ = new QCheckBox(QStringLiteral("Add \"Convert...\" item to Windows Explorer context menu"), this);
+    explorer_ = new QCheckBox(QStringLiteral("Add \"Convert...\" item to the file manager's context menu"), this);
     widgets::SetControlId(explorer_, kIdExplorerMenu);
-    explorer_->setChecked(registrar_.IsRegistered());
+    explorer_->setChecked(registrar_.IsExtensionRegistered() > 0);
     for (QCheckBox* box : {updates_, overwrite_, rename_, explorer_}) layout->addWidget(box);
     layout->addStretch(1);
 
@@ -58,10 +58,7 @@ GeneralSettings CSettingsPage1::Apply(const GeneralSettings& before) {
     after.overwriteMode = 0;
     if (overwrite_->isChecked()) after.overwriteMode = 2;
     if (rename_->isChecked()) after.overwriteMode = 4;
-    if (explorer_->isChecked())
-        registrar_.Register();
-    else
-        registrar_.Unregister();
+    registrar_.SetExtensionRegistered(explorer_->isChecked());
     return after;
 }
 

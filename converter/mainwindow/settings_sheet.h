@@ -9,9 +9,13 @@
 class QCheckBox;
 class QLineEdit;
 
+namespace shellext {
+class ShellExtensionRegistrar;
+}
+
 namespace converter {
 
-class ShellExtensionRegistrar;
+using shellext::ShellExtensionRegistrar;
 
 constexpr int kSettingsPageId = 107;
 constexpr int kIdDefaultFilter = 1018;

@@ -8,7 +8,7 @@
 #include "converter/catalog/format_catalog.h"
 #include "converter/mainwindow/main_window.h"
 #include "converter/mainwindow/main_window_app.h"
-#include "converter/mainwindow/shell_extension_registrar.h"
+#include "shellext/shell_extension_registrar.h"
 #include "platform/registry_profile.h"
 
 #include "test_support.h"
@@ -36,7 +36,7 @@ inline int RunApp(const std::vector<std::string>& args,
     };
     hooks.saveCatalogue = [&](converter::ConverterApp&) { catalog::SaveCatalog(formats); };
     hooks.runMainWindow = [&](converter::ConverterApp& app) {
-        converter::UnavailableShellExtension registrar;
+        shellext::ShellExtensionRegistrar registrar(shellext::kCorvinaShell, testsupport::BuildRoot());
         std::unique_ptr<converter::MainWindow> window = converter::MakeMainWindow(app, formats, registrar);
         window->show();
         body(app, *window);

@@ -9,7 +9,6 @@
 #include "converter/mainwindow/main_ids.h"
 #include "converter/mainwindow/main_window_app.h"
 #include "converter/mainwindow/settings_sheet.h"
-#include "converter/mainwindow/shell_extension_registrar.h"
 #include "platform/registry_profile.h"
 
 #include "app_test_util.h"

@@ -3,7 +3,8 @@
 #include "converter/mainwindow/about_box.h"
 #include "converter/mainwindow/output_folder_combo.h"
 #include "converter/mainwindow/settings_sheet.h"
-#include "converter/mainwindow/shell_extension_registrar.h"
+#include "platform/registry.h"
+#include "shellext/shell_extension_registrar.h"
 
 #include "test_support.h"
 
@@ -23,22 +24,25 @@ using namespace converter;
 
 namespace {
 
-// Records what the sheet asks of the file manager integration.
-class RecordingRegistrar : public ShellExtensionRegistrar {
+// The converter's registrar for a folder without the handler library, in the
+// test's private registry: registering starts nothing, unregistering deletes
+// the handler keys.
+class SheetRegistrar {
 public:
-    bool registered = false;
-    std::vector<std::string> calls;
-    bool IsRegistered() override { return registered; }
-    bool Register() override {
-        calls.push_back("register");
-        registered = true;
-        return true;
+    SheetRegistrar() : registrar(shellext::kCorvinaShell, dir.path().string()) {}
+    void SetKeys(bool present) {
+        platform::Registry registry;
+        for (const char* key : {"*\\ShellEx\\ContextMenuHandlers\\Vantrel.Corvina",
+                                "Folder\\ShellEx\\ContextMenuHandlers\\Vantrel.Corvina"}) {
+            if (present)
+                registry.SetString(platform::RegRoot::ClassesRoot, key, "", "{F57F0C60-755D-40B1-B210-461F82783021}");
+            else
+                registry.DeleteTree(platform::RegRoot::ClassesRoot, key);
+        }
     }
-    bool Unregister() override {
-        calls.push_back("unregister");
-        registered = false;
-        return true;
-    }
+    testsupport::IsolatedHome home;
+    testsupport::TempDir dir;
+    shellext::ShellExtensionRegistrar registrar;
 };
 
 // Qt hands a drop only to the widget that accepted the drag's entry.
@@ -59,9 +63,10 @@ TEST(SettingsSheet, ShowsAndStoresTheGeneralPage) {
         bool overwriteShown, renameShown;
     };
     for (const Case c : {Case{0, false, false}, Case{2, true, false}, Case{4, false, true}, Case{5, false, false}}) {
-        RecordingRegistrar registrar;
+        SheetRegistrar r;
+        r.SetKeys(c.modeIn == 5);  // Cancel leaves the keys as they are
         GeneralSettings in{"*.mp4;*.mkv", false, c.modeIn};
-        CSettingsSheet sheet(in, registrar);
+        CSettingsSheet sheet(in, r.registrar);
         EXPECT_EQ(sheet.windowTitle(), "Settings");
         auto* filter = qobject_cast<QLineEdit*>(widgets::FindControl(&sheet, kIdDefaultFilter));
         ASSERT_NE(filter, nullptr);
@@ -69,18 +74,18 @@ TEST(SettingsSheet, ShowsAndStoresTheGeneralPage) {
         EXPECT_FALSE(Box(&sheet, kIdCheckForUpdates)->isChecked());
         EXPECT_EQ(Box(&sheet, kIdAlwaysOverwrite)->isChecked(), c.overwriteShown) << c.modeIn;
         EXPECT_EQ(Box(&sheet, kIdAlwaysRename)->isChecked(), c.renameShown) << c.modeIn;
-        EXPECT_FALSE(Box(&sheet, kIdExplorerMenu)->isChecked());
-        // Cancel changes nothing and asks nothing.
+        EXPECT_EQ(Box(&sheet, kIdExplorerMenu)->isChecked(), c.modeIn == 5);
+        // Cancel changes nothing.
         sheet.reject();
         EXPECT_EQ(sheet.Result().overwriteMode, c.modeIn);
-        EXPECT_TRUE(registrar.calls.empty());
+        EXPECT_EQ(r.registrar.IsExtensionRegistered(), c.modeIn == 5 ? 2 : 0);
     }
 }
 
 TEST(SettingsSheet, OverwriteBoxesExcludeEachOtherAndOkStores) {
-    RecordingRegistrar registrar;
-    registrar.registered = true;
-    CSettingsSheet sheet(GeneralSettings{"", true, 0}, registrar);
+    SheetRegistrar registrar;
+    registrar.SetKeys(true);
+    CSettingsSheet sheet(GeneralSettings{"", true, 0}, registrar.registrar);
     EXPECT_TRUE(Box(&sheet, kIdExplorerMenu)->isChecked());
     QCheckBox* overwrite = Box(&sheet, kIdAlwaysOverwrite);
     QCheckBox* rename = Box(&sheet, kIdAlwaysRename);
@@ -100,8 +105,10 @@ TEST(SettingsSheet, OverwriteBoxesExcludeEachOtherAndOkStores) {
         int32_t mode;
     };
     for (const Case c : {Case{false, false, 0}, Case{true, false, 2}, Case{false, true, 4}}) {
-        RecordingRegistrar r;
-        CSettingsSheet s(GeneralSettings{"", true, 3}, r);
+        SheetRegistrar r;
+        r.SetKeys(true);
+        CSettingsSheet s(GeneralSettings{"", true, 3}, r.registrar);
+        Box(&s, kIdExplorerMenu)->setChecked(false);
         Box(&s, kIdAlwaysOverwrite)->setChecked(c.overwrite);
         Box(&s, kIdAlwaysRename)->setChecked(c.rename);
         qobject_cast<QLineEdit*>(widgets::FindControl(&s, kIdDefaultFilter))->setText("*.webm");
@@ -110,21 +117,26 @@ TEST(SettingsSheet, OverwriteBoxesExcludeEachOtherAndOkStores) {
         EXPECT_EQ(s.Result().overwriteMode, c.mode);
         EXPECT_EQ(s.Result().defaultFilter, "*.webm");
         EXPECT_FALSE(s.Result().checkForUpdates);
-        // Unchecked: unregistered on every OK, whatever it was.
-        EXPECT_EQ(r.calls, std::vector<std::string>{"unregister"});
+        // Unchecked: the handler keys go.
+        EXPECT_EQ(r.registrar.IsExtensionRegistered(), 0);
     }
-    Box(&sheet, kIdExplorerMenu)->setChecked(true);
+    // Ticked, with no library to register: the keys stay as they are.
     sheet.accept();
-    EXPECT_EQ(registrar.calls, std::vector<std::string>{"register"});
+    EXPECT_EQ(registrar.registrar.IsExtensionRegistered(), 2);
 }
 
-TEST(SettingsSheet, WithoutTheExtensionNothingIsRegistered) {
-    UnavailableShellExtension none;
-    CSettingsSheet sheet(GeneralSettings{}, none);
-    EXPECT_FALSE(Box(&sheet, kIdExplorerMenu)->isChecked());
-    Box(&sheet, kIdExplorerMenu)->setChecked(true);
+TEST(SettingsSheet, OneHandlerKeyTicksTheBoxAndOkWithoutItUnregisters) {
+    SheetRegistrar r;
+    platform::Registry().SetString(platform::RegRoot::ClassesRoot,
+                                   "Folder\\ShellEx\\ContextMenuHandlers\\Vantrel.Corvina", "", "x");
+    CSettingsSheet sheet(GeneralSettings{}, r.registrar);
+    QCheckBox* box = Box(&sheet, kIdExplorerMenu);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(box->text(), "Add \"Convert...\" item to the file manager's context menu");
+    box->setChecked(false);
     sheet.accept();
-    EXPECT_FALSE(none.IsRegistered());
+    EXPECT_EQ(r.registrar.IsExtensionRegistered(), 0);
+    EXPECT_TRUE(platform::Registry().KeyExists(platform::RegRoot::ClassesRoot, "Folder\\ShellEx\\ContextMenuHandlers"));
 }
 
 TEST(AboutBox, ShowsNameVersionAndLine) {

@@ -1,0 +1,135 @@
+// The real regsvr registering and unregistering the real libraries.
+#include "shellext/extension_constants.h"
+
+#include "shellext_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace shellexttest;
+
+namespace {
+
+constexpr char kMachineClasses[] = "Software\\Classes\\";
+
+struct Row {
+    std::string key;
+    std::string name;
+    std::string data;
+};
+
+// The registration table of a library installed at `library`.
+std::vector<Row> Table(const shellext::ExtensionConstants& c, const std::string& library) {
+    const std::string clsid = std::string("CLSID\\") + c.clsid;
+    return {
+        {std::string("AppID\\") + c.appId, "", c.appIdName},
+        {std::string("AppID\\") + c.appIdFileKey, "AppID", c.appId},
+        {c.progId, "", c.typeName},
+        {std::string(c.progId) + "\\CLSID", "", c.clsid},
+        {c.versionIndependentProgId, "", c.typeName},
+        {std::string(c.versionIndependentProgId) + "\\CLSID", "", c.clsid},
+        {std::string(c.versionIndependentProgId) + "\\CurVer", "", c.progId},
+        {clsid, "", c.typeName},
+        {clsid + "\\ProgID", "", c.progId},
+        {clsid + "\\VersionIndependentProgID", "", c.versionIndependentProgId},
+        {clsid + "\\InprocServer32", "", library},
+        {clsid + "\\InprocServer32", "ThreadingModel", "Apartment"},
+        {clsid + "\\TypeLib", "", c.libId},
+        {std::string("*\\ShellEx\\ContextMenuHandlers\\") + c.handlerKeyName, "", c.clsid},
+        {std::string("Folder\\ShellEx\\ContextMenuHandlers\\") + c.handlerKeyName, "", c.clsid},
+    };
+}
+
+void ExpectRegistered(RegRoot hive, const shellext::ExtensionConstants& c, const std::string& library) {
+    const Registry registry;
+    for (const Row& row : Table(c, library))
+        EXPECT_EQ(registry.GetString(hive, kMachineClasses + row.key, row.name), row.data) << row.key << " " << row.name;
+    EXPECT_TRUE(registry.KeyExists(hive, kMachineClasses + std::string("CLSID\\") + c.clsid + "\\Programmable"));
+}
+
+void ExpectNothingOf(RegRoot hive, const shellext::ExtensionConstants& c) {
+    const Registry registry;
+    for (const Row& row : Table(c, ""))
+        EXPECT_FALSE(registry.KeyExists(hive, kMachineClasses + row.key)) << row.key;
+}
+
+class RegistrationTest : public ShellextTest {};
+
+}  // namespace
+
+TEST_F(RegistrationTest, RegisterAndUnregisterBothLibraries) {
+    for (const auto* c : {&shellext::kCorvinaShell, &shellext::kPellaryShell}) {
+        const std::string library = testsupport::BuildRoot() + "/" + c->libraryFile;
+        const auto reg = RunRegsvr({"/s", "/c", library});
+        EXPECT_EQ(reg.exitCode, 0) << reg.output;
+        EXPECT_EQ(reg.output, "");  // silent
+        ExpectRegistered(RegRoot::LocalMachine, *c, library);
+        ExpectNothingOf(RegRoot::CurrentUser, *c);
+    }
+    // Registering again replaces a stale class and handler key.
+    Registry().SetString(RegRoot::LocalMachine, "Software\\Classes\\CLSID\\{F57F0C60-755D-40B1-B210-461F82783021}\\Old",
+                         "", "x");
+    EXPECT_EQ(RunRegsvr({"/s", Library("Corvina")}).exitCode, 0);
+    EXPECT_FALSE(Registry().KeyExists(RegRoot::ClassesRoot, "CLSID\\{F57F0C60-755D-40B1-B210-461F82783021}\\Old"));
+
+    const auto unreg = RunRegsvr({"/u", Library("Corvina")});
+    EXPECT_EQ(unreg.exitCode, 0) << unreg.output;
+    EXPECT_NE(unreg.output.find("DllUnregisterServer"), std::string::npos);
+    ExpectNothingOf(RegRoot::LocalMachine, shellext::kCorvinaShell);
+    ExpectRegistered(RegRoot::LocalMachine, shellext::kPellaryShell, Library("Pellary"));
+    // The parents stay, without the handler's subkey.
+    const Registry registry;
+    for (const char* parent : {"AppID", "CLSID", "*\\ShellEx\\ContextMenuHandlers", "Folder\\ShellEx\\ContextMenuHandlers"})
+        EXPECT_TRUE(registry.KeyExists(RegRoot::ClassesRoot, parent)) << parent;
+    EXPECT_EQ(RunRegsvr({"/s", "/u", Library("Pellary")}).exitCode, 0);
+    EXPECT_TRUE(registry.KeyExists(RegRoot::ClassesRoot, "*\\ShellEx\\ContextMenuHandlers"));
+    EXPECT_TRUE(registry.EnumSubkeys(RegRoot::ClassesRoot, "*\\ShellEx\\ContextMenuHandlers").empty());
+}
+
+TEST_F(RegistrationTest, InstallPerUserOnlyForTheWordUser) {
+    struct Case {
+        std::string text;
+        RegRoot hive;
+    };
+    for (const Case& c : {Case{"USER", RegRoot::CurrentUser}, Case{"user", RegRoot::CurrentUser},
+                          Case{"users", RegRoot::LocalMachine}, Case{"", RegRoot::LocalMachine}}) {
+        const std::string option = c.text.empty() ? "/i" : "/i:" + c.text;
+        const auto run = RunRegsvr({"/s", "/n", option, Library("Pellary")});
+        EXPECT_EQ(run.exitCode, 0) << c.text << run.output;
+        ExpectRegistered(c.hive, shellext::kPellaryShell, Library("Pellary"));
+        ExpectNothingOf(c.hive == RegRoot::CurrentUser ? RegRoot::LocalMachine : RegRoot::CurrentUser,
+                        shellext::kPellaryShell);
+        EXPECT_EQ(RunRegsvr({"/s", "/u", "/n", option, Library("Pellary")}).exitCode, 0);
+        ExpectNothingOf(c.hive, shellext::kPellaryShell);
+    }
+}
+
+TEST_F(RegistrationTest, FailuresAndTheirExitCodes) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+    };
+    const std::string notALibrary = Scratch("x") + "/libNothing.so";
+    testsupport::WriteFile(notALibrary, "not a library");
+    const Case cases[] = {
+        {{}, 1},
+        {{"/n", Library("Corvina")}, 1},  // /n needs /i
+        {{"/s", Library("Corvina"), Library("Pellary")}, 1},
+        {{"/s", notALibrary}, 3},
+        {{"/s", Scratch("x") + "/missing.so"}, 3},
+    };
+    for (const Case& c : cases) {
+        const auto run = RunRegsvr(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << (c.args.empty() ? "" : c.args.back()) << run.output;
+    }
+    ExpectNothingOf(RegRoot::LocalMachine, shellext::kCorvinaShell);
+}
+
+TEST_F(RegistrationTest, AnUnreadableHiveIsLeftAloneAndReported) {
+    const std::string hive = Registry().HiveFile(RegRoot::LocalMachine);
+    testsupport::WriteFile(hive, "this is no registry file\n[[[\n");
+    const auto run = RunRegsvr({"/i", Library("Corvina")});
+    EXPECT_EQ(run.exitCode, 5) << run.output;
+    EXPECT_NE(run.output.find("failed"), std::string::npos);
+    EXPECT_EQ(testsupport::ReadFile(hive), "this is no registry file\n[[[\n");
+}
