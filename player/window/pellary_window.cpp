@@ -17,6 +17,7 @@
 #include "player/views/play_view.h"
 #include "player/views/playlist_pane.h"
 #include "platform/paths.h"
+#include "shellext/shell_extension_registrar.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -50,14 +51,16 @@ private:
 // The application's commands: the settings sheet.
 class AppCommands : public CommandTarget {
 public:
-    AppCommands(PlayerApp& app, QWidget* parent) : app_(app), parent_(parent) {}
+    AppCommands(PlayerApp& app, QWidget* parent)
+        : app_(app), parent_(parent), registrar_(shellext::kPellaryShell, GetAppFolder()) {}
     bool Handles(int id) const override { return id == kCmdSettings; }
     CommandState State(int) const override { return {}; }
     void Execute(int) override {
         PlayerSettings& settings = app_.Settings();
         AssociationContext context{app_.Profile(), platform::RunningProgramPath(), desktop::XdgDirs::FromEnvironment(),
                                    desktop::kPellaryDesktopId};
-        const ExtensionSwitch extension{[] { return false; }, [](bool) {}};
+        const ExtensionSwitch extension{[this] { return registrar_.IsExtensionRegistered() > 0; },
+                                        [this](bool on) { registrar_.SetExtensionRegistered(on); }};
         const RecentListClearers clearers{
             [&settings] { while (settings.recentFiles.Size() > 0) settings.recentFiles.Remove(0); },
             [&settings] { while (settings.recentPlaylists.Size() > 0) settings.recentPlaylists.Remove(0); }};
@@ -67,6 +70,7 @@ public:
 private:
     PlayerApp& app_;
     QWidget* parent_;
+    shellext::ShellExtensionRegistrar registrar_;
 };
 
 playback::PlaybackSettings PlaybackFromSettings(const PlayerSettings& s) {
