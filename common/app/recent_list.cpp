@@ -89,8 +89,12 @@ void RecentList::Save(platform::RegistryProfile& profile) const {
 }
 
 bool RecentList::Equals(const std::string& a, const std::string& b) const {
-    if (comparison_ == Comparison::Exact)
-        return a == b;
+    return comparison_ == Comparison::Exact ? a == b : SamePath(a, b);
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+    if (a == b)
+        return true;
     const QString qa = QString::fromStdString(a), qb = QString::fromStdString(b);
     return qa.size() == qb.size() && qa.compare(qb, Qt::CaseInsensitive) == 0;
 }

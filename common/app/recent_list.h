@@ -52,4 +52,7 @@ private:
 // Trims white space at both ends.
 std::string TrimWhiteSpace(const std::string& text);
 
+// The same path, letter case ignored (beyond ASCII too).
+bool SamePath(const std::string& a, const std::string& b);
+
 }  // namespace app

@@ -1,28 +1,12 @@
 #include "converter_command_line.h"
 
-#include <filesystem>
+#include "common/app/command_line_args.h"
 
 namespace converter {
 
 namespace {
 
-bool IsKnownOption(const std::string& name) { return name == "?" || name == "h" || name == "o" || name == "s"; }
-
-bool IsOption(const std::string& arg) {
-    if (arg.empty())
-        return false;
-    if (arg[0] == '-')
-        return true;
-    if (arg[0] != '/')
-        return false;
-    const std::string name = arg.substr(1);
-    if (IsKnownOption(name))
-        return true;
-    if (name.find('/') != std::string::npos)
-        return false;
-    std::error_code ec;
-    return name.empty() || !std::filesystem::exists(arg, ec);
-}
+bool IsOption(const std::string& arg) { return app::IsOptionArgument(arg, {"?", "h", "o", "s"}); }
 
 }  // namespace
 

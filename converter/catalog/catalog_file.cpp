@@ -1,6 +1,6 @@
 #include "converter/catalog/catalog_file.h"
 
-#include "converter/catalog/atomic_file.h"
+#include "common/app/atomic_file.h"
 
 #include <tinyxml2.h>
 
@@ -292,7 +292,7 @@ int WriteCatalogFile(const std::string& path, const FormatCatalog& catalog, std:
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
     std::string_view text(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
-    return WriteFileAtomically(path, text, message) ? 0 : -1;
+    return app::WriteFileAtomically(path, text, message) ? 0 : -1;
 }
 
 int SaveCatalog(FormatCatalog& catalog) {
@@ -301,7 +301,7 @@ int SaveCatalog(FormatCatalog& catalog) {
     if (catalog.fileLocked)
         return -1;
     if (catalog.keepRejectedFile) {
-        if (!KeepBackupOf(catalog.filePath, nullptr, &catalog.loadMessage))
+        if (!app::KeepBackupOf(catalog.filePath, nullptr, &catalog.loadMessage))
             return -1;
         catalog.keepRejectedFile = false;
     }

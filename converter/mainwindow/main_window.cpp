@@ -13,6 +13,7 @@
 #include "converter/mainwindow/output_folder_combo.h"
 #include "converter/mainwindow/rename_output.h"
 #include "converter/worker/convert_item.h"
+#include "player/playlist/path_list.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,12 +65,6 @@ constexpr char kAddFilesFilter[] =
 QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-bool HasPlaylistExtension(const std::string& path) {
-    const QString suffix = QFileInfo(ToQ(path)).suffix();
-    return suffix.compare(QLatin1String("m3u"), Qt::CaseInsensitive) == 0 ||
-           suffix.compare(QLatin1String("pls"), Qt::CaseInsensitive) == 0;
-}
 
 QIcon StandardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
 
@@ -611,11 +606,8 @@ void MainWindow::AddPaths(const std::vector<std::string>& paths, bool scanSubfol
 }
 
 void MainWindow::AddPath(const std::string& path) {
-    if (HasPlaylistExtension(path)) {
-        std::vector<std::string> entries;
-        if (services_.readPlaylist && services_.readPlaylist(path, entries)) {
-            for (const std::string& entry : entries) AddFile(entry);
-        }
+    if (playlist::IsPathListFile(path)) {
+        for (const std::string& entry : playlist::ReadPathList(path)) AddFile(entry);
         return;
     }
     AddFile(path);

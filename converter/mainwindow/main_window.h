@@ -83,8 +83,6 @@ struct MainWindowServices {
     std::function<std::vector<std::string>()> recentFolders;
     std::function<void(const std::string&)> addRecentFolder;
     std::function<void()> clearRecentFolders;
-    // Files from playlists (".m3u", ".pls"); none until playlists are read.
-    std::function<bool(const std::string& path, std::vector<std::string>& entries)> readPlaylist;
     // The stored "Overwrite" setting, which the worker reads and may change.
     std::function<int32_t()> overwritePolicy;
     std::function<void(int32_t)> setOverwritePolicy;

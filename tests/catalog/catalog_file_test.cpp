@@ -1,4 +1,4 @@
-#include "converter/catalog/atomic_file.h"
+#include "common/app/atomic_file.h"
 #include "converter/catalog/catalog_enumeration.h"
 #include "converter/catalog/catalog_file.h"
 

@@ -98,18 +98,6 @@ TEST_F(WindowE2E, CommandLineSourcesJoinTheList) {
     std::filesystem::current_path(before);
 }
 
-TEST_F(WindowE2E, PlaylistsAreNotMediaYet) {
-    const std::string list = dir.file("list.m3u");
-    std::ofstream(list) << testsupport::ClipH264Aac(2.0) << "\n";
-    const std::string pls = dir.file("LIST.PLS");
-    std::ofstream(pls) << "[playlist]\nFile1=" << testsupport::ClipH264Aac(2.0) << "\nNumberOfEntries=1\n";
-    RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
-        w.AddPaths({list, pls}, false);
-        EXPECT_EQ(w.Rows()->Count(), 0);
-    });
-    EXPECT_TRUE(boxes.texts.empty());
-}
-
 TEST_F(WindowE2E, DoubleClickOnAnEmptyListAddsFiles) {
     const std::string video = testsupport::ClipH264Aac(2.0);
     const std::string audio = testsupport::ClipAudioWav(2.0);

@@ -1,9 +1,9 @@
 // Where the video lands in the playback window, as a table.
-#include "player/views/video_layout.h"
+#include "player/playback/video_layout.h"
 
 #include <gtest/gtest.h>
 
-using namespace player;
+using namespace playback;
 
 TEST(VideoLayout, Table) {
     struct Case {

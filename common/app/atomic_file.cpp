@@ -1,4 +1,4 @@
-#include "converter/catalog/atomic_file.h"
+#include "common/app/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-namespace catalog {
+namespace app {
 namespace {
 
 void SetError(std::string* error, const std::string& what, int err) {
@@ -129,4 +129,4 @@ bool KeepBackupOf(const fs::path& path, fs::path* backup, std::string* error) {
     return false;
 }
 
-}  // namespace catalog
+}  // namespace app

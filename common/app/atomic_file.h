@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace catalog {
+namespace app {
 
 // Writes `data` to a temporary file in the folder of `path`, flushes it to disk and
 // renames it over `path` (following a symbolic link at `path`). On failure the old file
@@ -19,4 +19,4 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
 bool KeepBackupOf(const std::filesystem::path& path, std::filesystem::path* backup = nullptr,
                   std::string* error = nullptr);
 
-}  // namespace catalog
+}  // namespace app

@@ -1,10 +1,10 @@
-#include "player/views/video_layout.h"
+#include "player/playback/video_layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace player {
+namespace playback {
 namespace {
 
 int RoundUpEven(double value) {
@@ -81,4 +81,4 @@ int ZoomForNewVideo(const VideoGeometry& video, int zoom) {
     return zoom == kZoom50 && !HalfZoomAllowed(video) ? kZoom100 : zoom;
 }
 
-}  // namespace player
+}  // namespace playback

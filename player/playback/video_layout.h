@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QSize>
 
-namespace player {
+namespace playback {
 
 // Zoom values: 0 fits the window, the others are per cent.
 constexpr int kZoomFit = 0;
@@ -34,4 +34,4 @@ int NextZoomStep(int zoom);
 bool HalfZoomAllowed(const VideoGeometry& video);
 int ZoomForNewVideo(const VideoGeometry& video, int zoom);
 
-}  // namespace player
+}  // namespace playback

@@ -1,0 +1,324 @@
+#include "mpv_session.h"
+
+#include "drivers.h"
+
+#include <mpv/client.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <thread>
+
+namespace quenby {
+
+namespace {
+
+using playback::EventBlock;
+
+constexpr int kPositionIntervalMs = 250;
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The same for every file: nothing of the user's mpv setup is read, the tool
+// never takes keyboard or mouse from the player's window, and it leaves the
+// screen saver to the player, which has a setting for it.
+const char* const kFixedOptions[][2] = {
+    {"config", "no"},
+    {"terminal", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
+    {"input-default-bindings", "no"},
+    {"input-builtin-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"input-media-keys", "no"},
+    {"input-cursor", "no"},
+    {"cursor-autohide", "no"},
+    {"osc", "no"},
+    {"osd-level", "0"},
+    {"stop-screensaver", "no"},
+    {"idle", "yes"},
+    {"keep-open", "no"},
+    {"force-window", "no"},
+    {"audio-fallback-to-null", "yes"},
+    {"audio-client-name", "Quenby"},
+    {"volume-max", "100"},
+    // A still picture stays up a while before the player moves on.
+    {"image-display-duration", "5"},
+};
+
+// The player asks for 8 threads. More frame threads than cores only hold back
+// the first picture (each thread must get a frame first) and cost memory.
+int DecoderThreads(int requested) {
+    if (requested <= 0)
+        return 0;  // libavcodec's own choice
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::min(requested, cores + 1);
+}
+
+void Wake(void* data) {
+    const int fd = *static_cast<int*>(data);
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = write(fd, &byte, 1);
+}
+
+EventBlock NewEvent(int32_t type, int32_t argument = 0) {
+    EventBlock event;
+    std::memset(&event, 0, sizeof event);
+    event.type = type;
+    event.argument = argument;
+    return event;
+}
+
+}  // namespace
+
+MpvSession::MpvSession(EventSender& events) : events_(events) {}
+
+MpvSession::~MpvSession() {
+    if (mpv_)
+        mpv_terminate_destroy(mpv_);
+    for (int fd : wakePipe_) {
+        if (fd >= 0)
+            close(fd);
+    }
+}
+
+bool MpvSession::Create(const Options& options, int64_t drawInto, std::string* error) {
+    if (pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        *error = "cannot create a pipe";
+        return false;
+    }
+    mpv_ = mpv_create();
+    if (!mpv_) {
+        *error = "cannot create the playback core";
+        return false;
+    }
+    for (const auto& option : kFixedOptions)
+        mpv_set_option_string(mpv_, option[0], option[1]);
+    mpv_set_option_string(mpv_, "vo", VideoOutputFor(options.videoDriver).c_str());
+    mpv_set_option_string(mpv_, "ao", AudioOutputFor(options.audioDriver).c_str());
+    mpv_set_option_string(mpv_, "volume", std::to_string(std::clamp(options.volume, 0, 100)).c_str());
+    mpv_set_option_string(mpv_, "vd-lavc-threads", std::to_string(DecoderThreads(options.threads)).c_str());
+    if (drawInto != 0) {
+        int64_t wid = drawInto;
+        mpv_set_option(mpv_, "wid", MPV_FORMAT_INT64, &wid);
+    } else {
+        // Without a window libmpv would open one of its own.
+        mpv_set_option_string(mpv_, "vid", "no");
+    }
+    mpv_request_log_messages(mpv_, "error");
+    mpv_observe_property(mpv_, 0, "pause", MPV_FORMAT_FLAG);
+    mpv_set_wakeup_callback(mpv_, Wake, &wakePipe_[1]);
+    const int status = mpv_initialize(mpv_);
+    if (status < 0) {
+        *error = std::string("cannot start the playback core: ") + mpv_error_string(status);
+        return false;
+    }
+    return true;
+}
+
+bool MpvSession::Load(const std::string& media, std::string* error) {
+    const char* args[] = {"loadfile", media.c_str(), "replace", nullptr};
+    const int status = mpv_command(mpv_, args);
+    if (status < 0) {
+        *error = std::string("cannot open ") + media + ": " + mpv_error_string(status);
+        return false;
+    }
+    return true;
+}
+
+bool MpvSession::HandleEvents() {
+    char buffer[64];
+    while (read(wakePipe_[0], buffer, sizeof buffer) > 0) {
+    }
+    while (true) {
+        mpv_event* event = mpv_wait_event(mpv_, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            return true;
+        if (event->event_id == MPV_EVENT_SHUTDOWN)
+            return false;
+        OnEvent(*event);
+    }
+}
+
+void MpvSession::OnEvent(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto* log = static_cast<const mpv_event_log_message*>(event.data);
+        std::string text = log->text ? log->text : "";
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        if (!text.empty())
+            lastError_ = text;
+        break;
+    }
+    case MPV_EVENT_FILE_LOADED:
+        loaded_ = true;
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        OnPlaybackRestart();
+        break;
+    case MPV_EVENT_VIDEO_RECONFIG:
+        if (started_)
+            SendStreams();
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* property = static_cast<const mpv_event_property*>(event.data);
+        if (std::strcmp(property->name, "pause") == 0 && property->format == MPV_FORMAT_FLAG) {
+            const bool paused = *static_cast<const int*>(property->data) != 0;
+            if (paused != paused_) {
+                paused_ = paused;
+                if (started_)
+                    SendPauseState();
+            }
+        }
+        break;
+    }
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        OnEndFile(end->reason, end->error);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvSession::OnPlaybackRestart() {
+    if (!started_) {
+        if (!loaded_)
+            return;
+        started_ = true;
+        SendStreams();
+        SendStarted();
+        if (paused_)
+            SendPauseState();
+        nextTickMs_ = NowMs() + kPositionIntervalMs;
+        return;
+    }
+    // The first position at the new place goes out as soon as the seek lands.
+    if (seekPending_) {
+        seekPending_ = false;
+        SendPosition();
+    }
+}
+
+void MpvSession::OnEndFile(int reason, int error) {
+    if (reason == MPV_END_FILE_REASON_REDIRECT)
+        return;
+    if (reason == MPV_END_FILE_REASON_ERROR) {
+        failed_ = true;
+        std::string text = std::string("cannot play the file: ") + mpv_error_string(error);
+        if (!lastError_.empty())
+            text += " (" + lastError_ + ")";
+        events_.Message(text);
+    } else if (reason == MPV_END_FILE_REASON_EOF && !started_) {
+        failed_ = true;
+        events_.Message(lastError_.empty() ? "nothing to play in the file" : "cannot play the file: " + lastError_);
+    }
+    Quit();
+}
+
+double MpvSession::GetDouble(const char* name, double fallback) const {
+    double value = 0;
+    return mpv_get_property(mpv_, name, MPV_FORMAT_DOUBLE, &value) >= 0 ? value : fallback;
+}
+
+void MpvSession::SendStreams() {
+    int64_t width = 0, height = 0;
+    if (mpv_get_property(mpv_, "video-params/w", MPV_FORMAT_INT64, &width) >= 0 &&
+        mpv_get_property(mpv_, "video-params/h", MPV_FORMAT_INT64, &height) >= 0 && width > 0 && height > 0) {
+        int64_t dw = width, dh = height;
+        mpv_get_property(mpv_, "video-params/dw", MPV_FORMAT_INT64, &dw);
+        mpv_get_property(mpv_, "video-params/dh", MPV_FORMAT_INT64, &dh);
+        if (dw <= 0 || dh <= 0) {
+            dw = width;
+            dh = height;
+        }
+        const int64_t g = std::gcd(dw, dh);
+        EventBlock event = NewEvent(playback::kEventStream, playback::kStreamVideo);
+        playback::WriteAt<int32_t>(event.video, playback::kVideoWidthOffset, static_cast<int32_t>(width));
+        playback::WriteAt<int32_t>(event.video, playback::kVideoHeightOffset, static_cast<int32_t>(height));
+        playback::WriteAt<int32_t>(event.video, playback::kVideoAspectNumOffset, static_cast<int32_t>(dw / g));
+        playback::WriteAt<int32_t>(event.video, playback::kVideoAspectDenOffset, static_cast<int32_t>(dh / g));
+        events_.Post(event);
+    }
+    int64_t sampleRate = 0, channels = 0;
+    if (mpv_get_property(mpv_, "audio-params/samplerate", MPV_FORMAT_INT64, &sampleRate) >= 0) {
+        mpv_get_property(mpv_, "audio-params/channel-count", MPV_FORMAT_INT64, &channels);
+        EventBlock event = NewEvent(playback::kEventStream, playback::kStreamAudio);
+        playback::WriteAt<int32_t>(event.audio, 0, static_cast<int32_t>(sampleRate));
+        playback::WriteAt<int32_t>(event.audio, 4, static_cast<int32_t>(channels));
+        events_.Post(event);
+    }
+}
+
+void MpvSession::SendStarted() {
+    EventBlock event = NewEvent(playback::kEventStarted);
+    event.toolWindow = toolWindow_;
+    const auto durationUs = static_cast<int64_t>(GetDouble("duration", 0) * 1e6);
+    playback::WriteAt<int64_t>(event.media, playback::kMediaDurationOffset, durationUs);
+    const auto positionUs = static_cast<int64_t>(GetDouble("time-pos", 0) * 1e6);
+    playback::WriteAt<int64_t>(event.time, playback::kTimePositionOffset, positionUs);
+    events_.Post(event);
+}
+
+void MpvSession::SendPosition() {
+    EventBlock event = NewEvent(playback::kEventPosition);
+    const auto positionUs = static_cast<int64_t>(GetDouble("time-pos", 0) * 1e6);
+    playback::WriteAt<int64_t>(event.time, playback::kTimePositionOffset, positionUs);
+    events_.Post(event);
+}
+
+void MpvSession::SendPauseState() { events_.Post(NewEvent(playback::kEventPauseState, paused_ ? 1 : 0)); }
+
+int MpvSession::TickDueMs() const {
+    if (!started_ || paused_ || quitting_)
+        return -1;
+    return static_cast<int>(std::max<int64_t>(0, nextTickMs_ - NowMs()));
+}
+
+void MpvSession::Tick() {
+    if (TickDueMs() != 0)
+        return;
+    SendPosition();
+    nextTickMs_ = NowMs() + kPositionIntervalMs;
+}
+
+void MpvSession::TogglePause() {
+    const char* args[] = {"cycle", "pause", nullptr};
+    mpv_command_async(mpv_, 0, args);
+}
+
+void MpvSession::Quit() {
+    if (quitting_)
+        return;
+    quitting_ = true;
+    const char* args[] = {"quit", nullptr};
+    mpv_command_async(mpv_, 0, args);
+}
+
+void MpvSession::Seek(int64_t amountUs, bool relative) {
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.6f", static_cast<double>(amountUs) / 1e6);
+    const char* args[] = {"seek", seconds, relative ? "relative+exact" : "absolute+exact", nullptr};
+    if (mpv_command_async(mpv_, 0, args) >= 0)
+        seekPending_ = true;
+}
+
+void MpvSession::SetVolume(int64_t volume) {
+    double value = static_cast<double>(std::clamp<int64_t>(volume, 0, 100));
+    mpv_set_property_async(mpv_, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+}
+
+}  // namespace quenby

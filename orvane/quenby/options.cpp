@@ -1,0 +1,87 @@
+#include "options.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace quenby {
+
+namespace {
+
+bool ParseInteger(const std::string& text, int64_t* value) {
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0')
+        return false;
+    *value = v;
+    return true;
+}
+
+enum class Kind { Integer, Text };
+
+struct OptionSpec {
+    const char* name;
+    Kind kind;
+    void (*store)(Options*, int64_t, const std::string&);
+};
+
+const OptionSpec kOptions[] = {
+    {"-displaywindow", Kind::Integer, [](Options* o, int64_t v, const std::string&) { o->displayWindow = v; }},
+    {"-videodriver", Kind::Text, [](Options* o, int64_t, const std::string& s) { o->videoDriver = s; }},
+    {"-audiodriver", Kind::Text, [](Options* o, int64_t, const std::string& s) { o->audioDriver = s; }},
+    {"-threads", Kind::Integer,
+     [](Options* o, int64_t v, const std::string&) { o->threads = static_cast<int>(std::clamp<int64_t>(v, 0, 64)); }},
+    {"-volume", Kind::Integer,
+     [](Options* o, int64_t v, const std::string&) { o->volume = static_cast<int>(std::clamp<int64_t>(v, 0, 100)); }},
+    {"-effect", Kind::Integer,
+     [](Options* o, int64_t v, const std::string&) { o->effect = static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }},
+    {"-callbackwindow", Kind::Integer, [](Options* o, int64_t v, const std::string&) { o->callbackWindow = v; }},
+    {"-context", Kind::Integer, [](Options* o, int64_t v, const std::string&) { o->context = v; }},
+};
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, Options* options) {
+    ParseResult result;
+    bool haveMedia = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto spec = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                       [&](const OptionSpec& s) { return arg == s.name; });
+        if (spec == std::end(kOptions)) {
+            if (arg.size() > 1 && arg[0] == '-') {
+                result.error = "unknown option " + arg;
+                return result;
+            }
+            if (haveMedia) {
+                result.error = "more than one media path: " + arg;
+                return result;
+            }
+            options->media = arg;
+            haveMedia = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            result.error = std::string("missing value after ") + spec->name;
+            return result;
+        }
+        const std::string& value = args[++i];
+        int64_t number = 0;
+        if (spec->kind == Kind::Integer && !ParseInteger(value, &number)) {
+            result.error = std::string("not a number after ") + spec->name + ": " + value;
+            return result;
+        }
+        spec->store(options, number, value);
+    }
+    if (!haveMedia || options->media.empty()) {
+        result.error = "no media path";
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace quenby

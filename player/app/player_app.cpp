@@ -1,0 +1,71 @@
+#include "player/app/player_app.h"
+
+#include "common/tools/probe.h"
+#include "player/app/file_type.h"
+#include "player/app/player_command_line.h"
+#include "player/app/player_paths.h"
+#include "player/playlist/default_playlist.h"
+#include "platform/paths.h"
+#include "platform/termination_signals.h"
+
+#include <QCoreApplication>
+
+#include <filesystem>
+
+namespace player {
+
+PlayerApp::PlayerApp(Hooks hooks)
+    : hooks_(std::move(hooks)), profile_(kRegistryRoot),
+      loader_(std::make_unique<playlist::PlaylistLoader>(document_)) {}
+
+PlayerApp::~PlayerApp() { loader_.reset(); }
+
+int PlayerApp::Run(const std::vector<std::string>& args) {
+    profile_ = platform::RegistryProfile(kRegistryRoot);
+    paths_ = ParsePlayerCommandLine(args);
+    tools_ = tools::ResolveToolLocations(GetAppFolder());
+    tools::SetProberPath(tools_.proberPath);
+    dataFolder_ = GetDataFolder();
+    settings_.Load(profile_, DefaultTempFolder(dataFolder_));
+    RegisterPlaylistType(profile_.Store(), platform::RunningProgramPath());
+
+    document_.SetAllowDuplicates(settings_.allowDuplicates != 0);
+    document_.SetAddRecentPlaylist([this](const std::string& path) { settings_.recentPlaylists.Add(path); });
+    OpenStartingPlaylist();
+
+    std::unique_ptr<platform::TerminationWatcher> watcher;
+    if (QCoreApplication::instance() && hooks_.requestClose)
+        watcher = std::make_unique<platform::TerminationWatcher>([this](int) { hooks_.requestClose(); });
+    const int exitCode = hooks_.runMainWindow ? hooks_.runMainWindow(*this) : 0;
+    watcher.reset();
+
+    ClosePlaylist();
+    settings_.Save(profile_);
+    return exitCode;
+}
+
+void PlayerApp::OpenStartingPlaylist() {
+    if (paths_.empty()) {
+        playlist::OpenDefaultPlaylist(document_, dataFolder_, settings_.loadLastPlaylist != 0);
+        return;
+    }
+    document_.RemoveAll();
+    int added = 0;
+    for (const std::string& path : paths_) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec))
+            added += document_.AddFolder(path, "*", true);
+        else
+            added += document_.AddPath(path);
+    }
+    if (added > 0)
+        document_.SetAutoPlayTarget(0);
+    document_.StartLoader();
+}
+
+void PlayerApp::ClosePlaylist() {
+    loader_->StopWorkers();
+    playlist::CloseDefaultPlaylist(document_, dataFolder_, settings_.loadLastPlaylist != 0, settings_.tempFolder);
+}
+
+}  // namespace player

@@ -1,0 +1,65 @@
+// The player's application object: the start-up sequence, the playlist it
+// starts with, and what is written at the end.
+#pragma once
+
+#include "common/tools/tool_locations.h"
+#include "player/app/player_settings.h"
+#include "player/playlist/playlist_document.h"
+#include "player/playlist/playlist_loader.h"
+#include "player/playlist/playlist_model.h"
+#include "platform/registry_profile.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace player {
+
+class PlayerApp {
+public:
+    // The steps that belong to the windows.
+    struct Hooks {
+        std::function<int(PlayerApp&)> runMainWindow;  // returns when the window has closed
+        // SIGTERM or SIGINT: close the window as its close box would.
+        std::function<void()> requestClose;
+    };
+
+    explicit PlayerApp(Hooks hooks);
+    ~PlayerApp();
+    PlayerApp(const PlayerApp&) = delete;
+    PlayerApp& operator=(const PlayerApp&) = delete;
+
+    // Start-up: command line, tool locations, settings, ".play" registered,
+    // the starting playlist, the main window; at its end the default playlist
+    // and the settings are written. Returns the exit code.
+    int Run(const std::vector<std::string>& args);
+
+    PlayerSettings& Settings() { return settings_; }
+    platform::RegistryProfile& Profile() { return profile_; }
+    const tools::ToolLocations& Tools() const { return tools_; }
+    const std::vector<std::string>& Paths() const { return paths_; }
+    const std::string& DataFolder() const { return dataFolder_; }
+    playlist::PlaylistModel& Model() { return model_; }
+    playlist::PlaylistDocument& Document() { return document_; }
+    playlist::PlaylistLoader& Loader() { return *loader_; }
+
+private:
+    // Without paths the default playlist, else the paths (folders with every
+    // file below them); the first added entry plays once it is in the list.
+    void OpenStartingPlaylist();
+    // Workers stopped, then the default playlist saved or the thumbnails deleted.
+    void ClosePlaylist();
+
+    Hooks hooks_;
+    platform::RegistryProfile profile_;
+    std::vector<std::string> paths_;
+    tools::ToolLocations tools_;
+    std::string dataFolder_;
+    PlayerSettings settings_;
+    playlist::PlaylistModel model_;
+    playlist::PlaylistDocument document_{model_};
+    std::unique_ptr<playlist::PlaylistLoader> loader_;
+};
+
+}  // namespace player

@@ -1,0 +1,111 @@
+// The playback tool's wire records: control blocks from the player to the tool's
+// message window (WM_COPYDATA 301, 1,048 bytes) and events from the tool to the
+// player's callback window (WM_COPYDATA 300, 4,096 bytes). Little-endian, packed.
+// Shared by the player and by Quenby; no Qt.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace playback {
+
+constexpr int64_t kControlId = 301;
+constexpr uint32_t kControlSize = 1048;
+constexpr int64_t kEventId = 300;
+constexpr uint32_t kEventSize = 4096;
+
+// Control codes.
+constexpr int32_t kControlTogglePause = 1;
+constexpr int32_t kControlStop = 2;
+constexpr int32_t kControlSeek = 300;
+constexpr int32_t kControlVideoSize = 310;
+constexpr int32_t kControlVolume = 320;
+
+// Event types.
+constexpr int32_t kEventMessage = 0;
+constexpr int32_t kEventStream = 1;
+constexpr int32_t kEventStarted = 2;
+constexpr int32_t kEventPauseState = 3;
+constexpr int32_t kEventStopped = 4;
+constexpr int32_t kEventPosition = 10;
+
+// Arguments of a stream event.
+constexpr int32_t kStreamVideo = 1;
+constexpr int32_t kStreamAudio = 2;
+
+// Sizes of the blocks an event carries and the engine keeps.
+constexpr size_t kMediaBlockSize = 2704;
+constexpr size_t kStreamBlockSize = 144;
+constexpr size_t kTimeBlockSize = 48;
+
+// The values the player reads inside the blocks.
+constexpr size_t kMediaDurationOffset = 88;     // int64, microseconds
+constexpr size_t kVideoWidthOffset = 116;       // int32
+constexpr size_t kVideoHeightOffset = 120;      // int32
+constexpr size_t kVideoAspectNumOffset = 124;   // int32, display aspect
+constexpr size_t kVideoAspectDenOffset = 128;   // int32
+constexpr size_t kTimePositionOffset = 16;      // int64, microseconds
+
+#pragma pack(push, 1)
+struct ControlBlock {
+    uint32_t context;
+    int32_t code;
+    int32_t arg[4];
+    char text[1024];  // zero-filled; no command uses it
+};
+
+struct EventBlock {
+    uint32_t context;
+    int32_t type;
+    int32_t argument;
+    int32_t reserved[3];
+    char text[1024];                      // type 0
+    // The tool's control window (type 2). Our message-window handles need 64
+    // bits; the field keeps its offset and fills the gap before the media block.
+    int64_t toolWindow;
+    unsigned char media[kMediaBlockSize];  // type 2
+    unsigned char video[kStreamBlockSize]; // type 1, argument 1
+    unsigned char audio[kStreamBlockSize]; // type 1, argument 2
+    unsigned char time[kTimeBlockSize];    // types 2 and 10
+};
+#pragma pack(pop)
+
+static_assert(sizeof(ControlBlock) == kControlSize);
+static_assert(offsetof(ControlBlock, code) == 4);
+static_assert(offsetof(ControlBlock, arg) == 8);
+static_assert(offsetof(ControlBlock, text) == 24);
+static_assert(sizeof(EventBlock) == kEventSize);
+static_assert(offsetof(EventBlock, type) == 4);
+static_assert(offsetof(EventBlock, argument) == 8);
+static_assert(offsetof(EventBlock, text) == 24);
+static_assert(offsetof(EventBlock, toolWindow) == 1048);
+static_assert(offsetof(EventBlock, media) == 1056);
+static_assert(offsetof(EventBlock, video) == 3760);
+static_assert(offsetof(EventBlock, audio) == 3904);
+static_assert(offsetof(EventBlock, time) == 4048);
+
+// Unaligned little-endian access to a value inside a block.
+template <typename T>
+T ReadAt(const unsigned char* block, size_t offset) {
+    T value;
+    std::memcpy(&value, block + offset, sizeof value);
+    return value;
+}
+template <typename T>
+void WriteAt(unsigned char* block, size_t offset, T value) {
+    std::memcpy(block + offset, &value, sizeof value);
+}
+
+// A signed 64-bit value carried as two 32-bit arguments, low half first.
+inline void SplitInt64(int64_t value, int32_t* low, int32_t* high) {
+    const auto bits = static_cast<uint64_t>(value);
+    *low = static_cast<int32_t>(static_cast<uint32_t>(bits & 0xffffffffu));
+    *high = static_cast<int32_t>(static_cast<uint32_t>(bits >> 32));
+}
+inline int64_t JoinInt64(int32_t low, int32_t high) {
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) |
+                                static_cast<uint32_t>(low));
+}
+
+}  // namespace playback

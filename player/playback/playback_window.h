@@ -1,0 +1,46 @@
+// PlaybackWindow: the window that hosts the tool's picture and receives its
+// events. It owns the engine, the message window the tool reports to (the
+// engine's CallbackWindow) and the video surface, a native child whose X11
+// window id is the engine's DisplayWindow. The surface is moved and resized,
+// never re-created, while the tool draws into it.
+#pragma once
+
+#include "player/playback/playback_engine.h"
+#include "platform/message_window.h"
+#include "platform/window_message.h"
+
+#include <QWidget>
+
+namespace playback {
+
+class PlaybackWindow : public QWidget, public platform::MessageTarget {
+    Q_OBJECT
+public:
+    explicit PlaybackWindow(QWidget* parent = nullptr);
+    ~PlaybackWindow() override;
+
+    PlaybackEngine& Engine() { return engine_; }
+    QWidget* Surface() const { return surface_; }
+    platform::MessageWindow& Messages() { return messages_; }
+
+    // Places the surface for the current video and zoom (Zoom of the engine).
+    void LayoutVideo();
+    void ShowSurface(bool show);
+
+    int64_t OnWindowMessage(uint32_t message, int64_t wParam, int64_t lParam) override;
+
+signals:
+    // The thread of an entry has ended and the window is not closing (message 1424).
+    void threadEnded();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    PlaybackEngine engine_;
+    platform::MessageWindow messages_;
+    QWidget* surface_;
+    QSize sentSize_;
+};
+
+}  // namespace playback

@@ -1,0 +1,38 @@
+#include "player/playlist/default_playlist.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace playlist {
+
+std::string DefaultPlaylistPath(const std::string& dataFolder) { return dataFolder + "/" + kDefaultPlaylistName; }
+
+int OpenDefaultPlaylist(PlaylistDocument& document, const std::string& dataFolder, bool loadLastPlaylist) {
+    if (!loadLastPlaylist)
+        return 0;
+    return document.LoadPlaylist(DefaultPlaylistPath(dataFolder), false, false);
+}
+
+void CloseDefaultPlaylist(PlaylistDocument& document, const std::string& dataFolder, bool loadLastPlaylist,
+                          const std::string& tempFolder) {
+    const int saved = loadLastPlaylist ? document.SavePlaylist(DefaultPlaylistPath(dataFolder), false) : 0;
+    // A saved playlist with entries refers to its thumbnails: they stay.
+    if (saved <= 0)
+        DeleteThumbnails(tempFolder, document.TemporaryArtworkNames());
+}
+
+void DeleteThumbnails(const std::string& folder, const std::set<std::string>& names) {
+    if (folder.empty())
+        return;
+    std::error_code ec;
+    for (const std::string& name : names) {
+        const fs::path file = fs::path(folder) / name;
+        if (fs::is_regular_file(fs::symlink_status(file, ec)))
+            fs::remove(file, ec);
+    }
+    if (fs::is_directory(fs::symlink_status(folder, ec)) && fs::is_empty(folder, ec) && !ec)
+        fs::remove(folder, ec);
+}
+
+}  // namespace playlist

@@ -1,0 +1,32 @@
+// The default playlist "Default.play" in the per-user data folder, which
+// carries the playlist from one run to the next, and the thumbnails that go
+// with it in the temporary folder.
+#pragma once
+
+#include "player/playlist/playlist_document.h"
+
+#include <set>
+#include <string>
+
+namespace playlist {
+
+constexpr char kDefaultPlaylistName[] = "Default.play";
+
+std::string DefaultPlaylistPath(const std::string& dataFolder);
+
+// Start without file arguments: the default playlist is loaded when
+// `loadLastPlaylist` is on (nothing plays, nothing joins the recent list).
+// Returns the number of entries loaded.
+int OpenDefaultPlaylist(PlaylistDocument& document, const std::string& dataFolder, bool loadLastPlaylist);
+
+// The end: with `loadLastPlaylist` on the entries are saved as the default
+// playlist; when that saves none or fails, or the setting is off, the
+// thumbnails the player made are deleted from the temporary folder (and the
+// folder when that leaves it empty). Workers must have been stopped.
+void CloseDefaultPlaylist(PlaylistDocument& document, const std::string& dataFolder, bool loadLastPlaylist,
+                          const std::string& tempFolder);
+
+// Deletes the regular files of those names in `folder`, then the folder when it is empty.
+void DeleteThumbnails(const std::string& folder, const std::set<std::string>& names);
+
+}  // namespace playlist

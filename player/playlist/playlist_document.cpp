@@ -1,0 +1,119 @@
+#include "player/playlist/playlist_document.h"
+
+#include "common/folderpicker/collect_matching_files.h"
+#include "player/playlist/playlist_format.h"
+
+#include <filesystem>
+
+namespace playlist {
+
+bool HasTemporaryArtwork(const PlaylistItem& item) {
+    return !(item.flags & kItemArtworkBesideMedia) && !item.artwork.empty() &&
+           item.artwork.find('/') == std::string::npos && item.artwork != "." && item.artwork != "..";
+}
+
+int PlaylistDocument::AddPath(const std::string& path) {
+    if (IsPlaylistFile(path))
+        return AppendPlaylist(path);
+    if (IsIgnoredPicturePath(path))
+        return 0;
+    pending_.Push(path);
+    return 1;
+}
+
+int PlaylistDocument::AddFolder(const std::string& folder, const std::string& patterns, bool recursive) {
+    return folderpicker::CollectMatchingFiles(folder, patterns, recursive,
+                                              [this](const std::string& file) { return AddPath(file); });
+}
+
+int PlaylistDocument::LoadPlaylist(const std::string& path, bool playFirst, bool addToRecent) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return 0;
+    RemoveAll();
+    const int n = AppendPlaylist(path);
+    if (n > 0) {
+        if (playFirst)
+            autoPlay_ = 0;
+        if (addToRecent && addRecent_)
+            addRecent_(path);
+    }
+    StartLoader();
+    return n;
+}
+
+int PlaylistDocument::AppendPlaylist(const std::string& path) {
+    const std::unique_ptr<PlaylistFormat> format = CreatePlaylistFormat(path);
+    if (!format)
+        return 0;
+    PlaylistData data;
+    if (format->Read(path, data) != 0)
+        return 0;
+    return model_.AppendAll(std::move(data.Items()));
+}
+
+int PlaylistDocument::SavePlaylist(std::string path, bool addToRecent) {
+    if (!std::filesystem::path(path).has_extension())
+        path += ".play";
+    const std::unique_ptr<PlaylistFormat> format = CreatePlaylistFormat(path);
+    if (!format)
+        return -1;
+    if (format->Write(path, model_.ToData()) != 0)
+        return -1;
+    if (addToRecent && addRecent_)
+        addRecent_(path);
+    return model_.Count();
+}
+
+void PlaylistDocument::RemoveAll() {
+    if (workers_)
+        workers_->StopWorkers();
+    autoPlay_ = -1;
+    for (const PlaylistItem& item : model_.Entries())
+        if (HasTemporaryArtwork(item))
+            removedArtwork_.insert(item.artwork);
+    model_.RemoveAll();
+    pending_.Clear();
+}
+
+void PlaylistDocument::StartLoader() {
+    if (workers_)
+        workers_->StartLoader();
+}
+
+bool PlaylistDocument::IsDuplicate(const std::string& path) const {
+    return !allowDuplicates_ && model_.ContainsFile(path);
+}
+
+int PlaylistDocument::AddAdmitted(ProbeOutcome outcome, PlaylistItem item) {
+    // The same path may have been admitted while this one was probed.
+    if (outcome != ProbeOutcome::Admit || IsDuplicate(item.file))
+        return -1;
+    return model_.Append(std::move(item));
+}
+
+ProbeOutcome PlaylistDocument::AdmitNow(const std::string& path, int32_t* cancel) {
+    if (IsDuplicate(path))
+        return ProbeOutcome::Unreadable;
+    PlaylistItem item;
+    const ProbeOutcome outcome = ProbeQueuedPath(path, item, cancel);
+    AddAdmitted(outcome, std::move(item));
+    return outcome;
+}
+
+int PlaylistDocument::AdmitAllPending() {
+    int added = 0;
+    while (const std::optional<std::string> path = pending_.TakeNext())
+        added += AdmitNow(*path) == ProbeOutcome::Admit ? 1 : 0;
+    return added;
+}
+
+std::set<std::string> PlaylistDocument::TemporaryArtworkNames() const {
+    std::set<std::string> names = removedArtwork_;
+    for (const PlaylistItem& item : model_.Entries())
+        if (HasTemporaryArtwork(item))
+            names.insert(item.artwork);
+    return names;
+}
+
+}  // namespace playlist

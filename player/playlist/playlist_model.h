@@ -1,0 +1,72 @@
+// The player's playlist: its entries in order and the current entry, as a Qt
+// list model that the playlist view and the playback controller share.
+//
+// The model lives on the user-interface thread and only that thread changes
+// it. Workers never hold on to an entry: they are given a copy of what they
+// need and hand results back as queued calls, and they are stopped before
+// entries are removed (see PlaylistDocument).
+#pragma once
+
+#include "player/playlist/playlist_data.h"
+#include "player/playlist/playlist_item.h"
+
+#include <QAbstractListModel>
+
+#include <string>
+#include <vector>
+
+namespace playlist {
+
+class PlaylistModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        FileRole = Qt::UserRole + 1,  // QString
+        FlagsRole,                    // uint
+        DurationRole,                 // qlonglong, microseconds
+        ArtworkRole,                  // QString
+        DurationTextRole,             // QString, empty without a length
+    };
+
+    explicit PlaylistModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int Count() const { return static_cast<int>(entries_.size()); }
+    // Null for an index out of range.
+    const PlaylistItem* At(int index) const;
+    const std::vector<PlaylistItem>& Entries() const { return entries_; }
+
+    // Appends at the end; returns the new index.
+    int Append(PlaylistItem item);
+    // Appends all at the end with one notification; returns how many.
+    int AppendAll(std::vector<PlaylistItem> items);
+    // Replaces an entry's fields (a worker's result), keeping its place.
+    void Update(int index, PlaylistItem item);
+    // Removes every entry; the current entry becomes none.
+    void RemoveAll();
+
+    // An entry whose File equals `path` as a path (letter case ignored).
+    bool ContainsFile(const std::string& path) const;
+
+    // The current entry's index, or -1.
+    int Current() const { return current_; }
+    void SetCurrent(int index);
+
+    // The entries in order, ready to be written.
+    PlaylistData ToData() const;
+
+signals:
+    void currentChanged(int index);
+
+private:
+    std::vector<PlaylistItem> entries_;
+    int current_ = -1;
+};
+
+// The duration text of an entry: "m:ss" or "h:mm:ss" when it has a length.
+std::string DurationText(const PlaylistItem& item);
+
+}  // namespace playlist

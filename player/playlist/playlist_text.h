@@ -1,0 +1,27 @@
+// Text helpers of the path-list playlists (".m3u", ".pls").
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace playlist {
+
+// The lines of `bytes`, split at LF with a CR before it dropped.
+std::vector<std::string_view> SplitLines(std::string_view bytes);
+
+// A line as UTF-8: unchanged when it is valid UTF-8, else read as Windows-1252
+// (playlists written on Windows in the ANSI code page).
+std::string LineToUtf8(std::string_view line);
+
+// Trims blanks, tabs and the other ASCII white space at both ends.
+std::string_view TrimSpace(std::string_view text);
+
+// A relative path joined to `folder`; URLs, absolute paths and "X:" drive
+// paths stay as they are, as does everything when `folder` is empty.
+std::string ResolveEntryPath(const std::string& entry, const std::string& folder);
+
+// Lower-case ASCII comparison.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+}  // namespace playlist

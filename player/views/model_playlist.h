@@ -1,0 +1,40 @@
+// The playlist model as the playback controller sees it: entries by index,
+// each with an identity that survives inserts, moves and removals.
+#pragma once
+
+#include "player/playback/playback_playlist.h"
+#include "player/playlist/playlist_model.h"
+
+#include <QItemSelectionModel>
+#include <QObject>
+
+#include <map>
+#include <vector>
+
+namespace player {
+
+class ModelPlaylist : public QObject, public playback::PlaybackPlaylist {
+    Q_OBJECT
+public:
+    explicit ModelPlaylist(playlist::PlaylistModel& model, QObject* parent = nullptr);
+    void SetSelection(QItemSelectionModel* selection) { selection_ = selection; }
+
+    int Count() const override { return model_.Count(); }
+    playback::PlaybackEntry Entry(int index) const override;
+    CellId CellAt(int index) const override;
+    int IndexOfCell(CellId cell) const override;
+    int FirstSelected() const override;
+    void SetPlayMark(int index, int mark) override;
+    int PlayMark(int index) const;
+
+private:
+    void Renumber();
+
+    playlist::PlaylistModel& model_;
+    QItemSelectionModel* selection_ = nullptr;
+    std::vector<CellId> ids_;
+    std::map<CellId, int> marks_;
+    CellId nextId_ = 1;
+};
+
+}  // namespace player

@@ -1,0 +1,228 @@
+#include "player/window/pellary_window.h"
+
+#include "common/desktop/app_registration.h"
+#include "common/desktop/desktop_entry.h"
+#include "common/desktop/mime_defaults.h"
+#include "common/desktop/power_off.h"
+#include "common/desktop/screen_saver.h"
+#include "player/app/player_paths.h"
+#include "player/frame/control_bar.h"
+#include "player/frame/main_frame.h"
+#include "player/frame/pane_host.h"
+#include "player/playback/playback_controller.h"
+#include "player/playback/playback_host.h"
+#include "player/playback/playback_window.h"
+#include "player/settings/settings_sheet.h"
+#include "player/views/model_playlist.h"
+#include "player/views/play_view.h"
+#include "player/views/playlist_pane.h"
+#include "platform/paths.h"
+#include "shellext/shell_extension_registrar.h"
+
+#include <QApplication>
+#include <QMenu>
+
+namespace player {
+namespace {
+
+// What the playback asks of the windows around it.
+class FrameHost : public playback::PlaybackHost {
+public:
+    FrameHost(CMainFrame& frame, PlaylistPane& pane, PlayerSettings& settings)
+        : frame_(frame), pane_(pane), settings_(settings) {}
+    void SetTitle(const std::string& title) override { frame_.setWindowTitle(QString::fromStdString(title)); }
+    bool IsDisplayViewActive() const override { return frame_.Host()->ActivePane() == kDisplayPane; }
+    void ShowDisplayView() override { frame_.Host()->ActivatePane(kDisplayPane); }
+    void ShowPlaylistView() override { frame_.Host()->ActivatePane(kPlaylistPane); }
+    // The playback stays in the display view until the playlist draws cells.
+    void PlaceInDisplayView() override {}
+    void PlaceOverCell(int) override {}
+    bool IsPlacedOverCell() const override { return false; }
+    void CloseMainFrame() override { QMetaObject::invokeMethod(&frame_, &QWidget::close, Qt::QueuedConnection); }
+    void OpenFiles() override { pane_.Execute(kCmdOpenFiles); }
+    void AddRecentFile(const std::string& path) override { settings_.recentFiles.Add(path); }
+
+private:
+    CMainFrame& frame_;
+    PlaylistPane& pane_;
+    PlayerSettings& settings_;
+};
+
+// The application's commands: the settings sheet.
+class AppCommands : public CommandTarget {
+public:
+    AppCommands(PlayerApp& app, QWidget* parent)
+        : app_(app), parent_(parent), registrar_(shellext::kPellaryShell, GetAppFolder()) {}
+    bool Handles(int id) const override { return id == kCmdSettings; }
+    CommandState State(int) const override { return {}; }
+    void Execute(int) override {
+        PlayerSettings& settings = app_.Settings();
+        AssociationContext context{app_.Profile(), platform::RunningProgramPath(), desktop::XdgDirs::FromEnvironment(),
+                                   desktop::kPellaryDesktopId};
+        const ExtensionSwitch extension{[this] { return registrar_.IsExtensionRegistered() > 0; },
+                                        [this](bool on) { registrar_.SetExtensionRegistered(on); }};
+        const RecentListClearers clearers{
+            [&settings] { while (settings.recentFiles.Size() > 0) settings.recentFiles.Remove(0); },
+            [&settings] { while (settings.recentPlaylists.Size() > 0) settings.recentPlaylists.Remove(0); }};
+        RunSettingsSheet(settings, context, extension, clearers, parent_);
+    }
+
+private:
+    PlayerApp& app_;
+    QWidget* parent_;
+    shellext::ShellExtensionRegistrar registrar_;
+};
+
+playback::PlaybackSettings PlaybackFromSettings(const PlayerSettings& s) {
+    playback::PlaybackSettings p;
+    p.Repeat = s.repeat;
+    p.AutoClose = s.autoClose;
+    p.AutoShutdown = s.autoShutdown;
+    p.DisableScreenSaver = s.disableScreenSaver;
+    p.Zoom = s.zoom;
+    p.Volume = s.volume;
+    p.Mute = s.mute;
+    return p;
+}
+
+FrameSettings FrameFromSettings(const PlayerSettings& s) {
+    FrameSettings f;
+    f.layout = s.layout;
+    f.alwaysOnTop = s.alwaysOnTop;
+    f.transparent = s.transparent;
+    f.showControlBarsInFullScreen = s.showControlBarsInFullScreen;
+    f.thumbnailWidth = s.thumbnailWidth;
+    f.appName = QString::fromUtf8(kAppName);
+    f.webSite = QStringLiteral("https://www.vantrel.example/pellary");
+    f.supportMail = QStringLiteral("support@vantrel.example");
+    return f;
+}
+
+}  // namespace
+
+struct PellaryWindow::Parts {
+    explicit Parts(PlayerApp& app)
+        : app(app),
+          marks(app.Model()),
+          view(new CPlayView),
+          pane(new PlaylistPane(app.Model(), app.Document(), marks)),
+          frame(FrameFromSettings(app.Settings()), view, pane),
+          host(frame, *pane, app.Settings()),
+          power(desktop::CreateSystemPowerOff()),
+          screenSaver(desktop::CreateSessionScreenSaver()),
+          controller(*view->Window(), marks, host, PlaybackFromSettings(app.Settings()), power.get(),
+                     screenSaver.get()),
+          commands(app, &frame) {}
+
+    PlayerApp& app;
+    ModelPlaylist marks;
+    CPlayView* view;      // owned by the frame
+    PlaylistPane* pane;   // owned by the frame
+    CMainFrame frame;
+    FrameHost host;
+    std::unique_ptr<desktop::PowerOff> power;
+    std::unique_ptr<desktop::ScreenSaver> screenSaver;
+    playback::PlaybackController controller;
+    AppCommands commands;
+};
+
+PellaryWindow::PellaryWindow(PlayerApp& app) : parts_(std::make_unique<Parts>(app)) {
+    Parts& p = *parts_;
+    CMainFrame* frame = &p.frame;
+    playback::PlaybackController* controller = &p.controller;
+    p.view->Window()->Engine().ToolPath = app.Tools().playerToolPath;
+    p.view->SetController(controller);
+    p.view->SetFrameHooks([frame](int id) { frame->ExecuteCommand(id); },
+                          [frame] { return frame->Host()->LayoutMode() == kLayoutOneAtATime; },
+                          [frame](const QString& name, const QPoint& at, int defaultCommand) {
+                              if (QMenu* popup = frame->ContextPopup(name)) {
+                                  frame->UpdateCommandStates();
+                                  for (QAction* action : popup->actions())
+                                      if (action->property("commandId").toInt() == defaultCommand) popup->setDefaultAction(action);
+                                  popup->exec(at);
+                              }
+                          });
+    p.pane->SetPlay([controller](int index) { controller->PlayEntry(index, playback::kWhereDisplayView); });
+    p.pane->SetStopPlayback([controller] { controller->Stop(playback::kStoppedByUser); });
+    frame->SetTargets(p.view, p.pane, &p.commands);
+
+    ControlBar* bar = frame->Bar();
+    QObject::connect(controller, &playback::PlaybackController::stateChanged, frame, &CMainFrame::SetPlaybackState);
+    QObject::connect(controller, &playback::PlaybackController::durationChanged, bar, &ControlBar::SetDuration);
+    QObject::connect(controller, &playback::PlaybackController::positionChanged, bar, &ControlBar::SetPosition);
+    QObject::connect(controller, &playback::PlaybackController::volumeChanged, bar, &ControlBar::SetVolume);
+    QObject::connect(bar, &ControlBar::seekRequested, controller,
+                     [controller](int64_t ms) { controller->Seek(ms * 1000, false); });
+    QObject::connect(bar, &ControlBar::volumeRequested, controller,
+                     [controller](int volume) { controller->SetVolume(volume); });
+    bar->SetVolume(app.Settings().volume, app.Settings().mute);
+    QObject::connect(frame, &CMainFrame::filesDropped, p.pane,
+                     [pane = p.pane](const QStringList& paths, Qt::KeyboardModifiers) { pane->OpenPaths(paths); });
+
+    // The first admitted entry of a new list plays as soon as it is in.
+    playlist::PlaylistDocument& document = app.Document();
+    QObject::connect(&app.Loader(), &playlist::PlaylistLoader::entryInserted, frame,
+                     [&document, controller](int index) {
+                         if (index == document.AutoPlayTarget()) {
+                             document.SetAutoPlayTarget(-1);
+                             controller->PlayEntry(index, playback::kWhereDisplayView);
+                         }
+                     });
+}
+
+PellaryWindow::~PellaryWindow() {
+    parts_->controller.Stop(playback::kStoppedByProgram);
+}
+
+CMainFrame& PellaryWindow::Frame() { return parts_->frame; }
+CPlayView& PellaryWindow::View() { return *parts_->view; }
+playback::PlaybackController& PellaryWindow::Controller() { return parts_->controller; }
+
+void PellaryWindow::StoreSettings() {
+    PlayerSettings& s = parts_->app.Settings();
+    const playback::PlaybackSettings p = parts_->controller.Settings();
+    s.repeat = p.Repeat;
+    s.autoClose = p.AutoClose;
+    s.autoShutdown = p.AutoShutdown;
+    s.zoom = p.Zoom;
+    s.volume = p.Volume;
+    s.mute = p.Mute;
+    const FrameSettings& f = parts_->frame.Settings();
+    s.layout = parts_->frame.Host()->LayoutMode();
+    s.alwaysOnTop = f.alwaysOnTop;
+    s.transparent = f.transparent;
+}
+
+bool RegisterPellaryOnDesktop(const PlayerSettings& settings) {
+    const desktop::XdgDirs dirs = desktop::XdgDirs::FromEnvironment();
+    desktop::InstallMimePackage(dirs, "vantrel-pellary-playlist",
+                                desktop::MimePackageXml(kPlaylistMimeType, "Pellary playlist", {"*.play"}));
+    std::vector<std::string> extensions;
+    for (const FileType& type : settings.fileTypes)
+        extensions.push_back(type.extension);
+    std::vector<std::string> types = desktop::MimeTypesForExtensions(extensions);
+    types.insert(types.begin(), kPlaylistMimeType);
+    const bool written = desktop::RegisterApplication(dirs, desktop::PellaryIdentity(), platform::RunningProgramPath(),
+                                                      platform::RunningProgramFolder(), types);
+    // ".play" is ours at every start, on the desktop as in the registry.
+    if (written && desktop::EffectiveDefault(dirs, kPlaylistMimeType) != desktop::kPellaryDesktopId)
+        desktop::TakeDefault(dirs, desktop::kPellaryDesktopId, kPlaylistMimeType);
+    return written;
+}
+
+PlayerApp::Hooks WindowHooks() {
+    PlayerApp::Hooks hooks;
+    hooks.runMainWindow = [](PlayerApp& app) {
+        RegisterPellaryOnDesktop(app.Settings());
+        PellaryWindow window(app);
+        CMainFrame& frame = window.Frame();
+        frame.show();
+        QApplication::exec();
+        window.StoreSettings();
+        return 0;
+    };
+    hooks.requestClose = [] { QApplication::closeAllWindows(); };
+    return hooks;
+}
+
+}  // namespace player

@@ -1,0 +1,48 @@
+// Pellary's window as the program runs it: the main frame with the display
+// view and the playlist pane, the playback controller between them and the
+// playlist, and the settings read from and handed back to PlayerSettings.
+#pragma once
+
+#include "player/app/player_app.h"
+
+#include <memory>
+
+namespace playback {
+class PlaybackController;
+}
+
+namespace player {
+
+class CMainFrame;
+class CPlayView;
+
+class PellaryWindow {
+public:
+    explicit PellaryWindow(PlayerApp& app);
+    ~PellaryWindow();
+    PellaryWindow(const PellaryWindow&) = delete;
+    PellaryWindow& operator=(const PellaryWindow&) = delete;
+
+    CMainFrame& Frame();
+    CPlayView& View();
+    playback::PlaybackController& Controller();
+    // Writes what the window changed back into the settings.
+    void StoreSettings();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// The MIME type of ".play" files, defined by our own shared-mime-info package.
+constexpr char kPlaylistMimeType[] = "application/x-vantrel-play";
+
+// Pellary's desktop entry (with the MIME types of the stored file types and of
+// ".play"), its icon and the ".play" type, refreshed at every start.
+bool RegisterPellaryOnDesktop(const PlayerSettings& settings);
+
+// The program's hooks: the window shown until it closes, SIGTERM and SIGINT
+// closing it as its close box would.
+PlayerApp::Hooks WindowHooks();
+
+}  // namespace player

@@ -1,0 +1,318 @@
+// The playback controller with real Quenby processes drawing into a real
+// PlaybackWindow under Xvfb, and fake power and screen-saver services.
+
+#include "playback_fixture.h"
+#include "player/playback/playback_controller.h"
+#include "player/playback/playback_window.h"
+#include "quenby_host.h"
+#include "test_support.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+using namespace playback;
+using namespace playbacktest;
+
+namespace {
+
+// The Quenby process this test process started, 0 when there is none.
+pid_t RunningQuenby() {
+    DIR* proc = opendir("/proc");
+    pid_t found = 0;
+    while (dirent* e = proc ? readdir(proc) : nullptr) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
+        if (pid <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t close = line.rfind(')');
+        if (line.find("(Quenby)") == std::string::npos || close == std::string::npos)
+            continue;
+        int ppid = 0;
+        char state = 0;
+        std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid);
+        if (ppid == getpid() && state != 'Z')
+            found = pid;
+    }
+    if (proc)
+        closedir(proc);
+    return found;
+}
+
+class PlaybackControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Bus().screenSaver().inhibits = 0;
+        Bus().screenSaver().uninhibits = 0;
+        Bus().screenSaver().active = 0;
+        Bus().logind().powerOffs = 0;
+        window = std::make_unique<PlaybackWindow>();
+        window->resize(320, 240);
+        window->show();
+        window->Engine().ToolPath = testsupport::ToolPath("Quenby");
+        powerOff = desktop::CreateSystemPowerOff();
+        screenSaver = desktop::CreateSessionScreenSaver();
+    }
+
+    void Create(const PlaybackSettings& settings = {}) {
+        controller = std::make_unique<PlaybackController>(*window, playlist, host, settings, powerOff.get(),
+                                                          screenSaver.get());
+    }
+
+    void TearDown() override {
+        if (controller)
+            controller->Stop(kStoppedByProgram);
+        controller.reset();
+        window.reset();
+    }
+
+    bool WaitState(int state, int timeoutMs = 10000) {
+        return WaitUntil([&] { return controller->State() == state; }, timeoutMs);
+    }
+    bool WaitIdleAndThreadless(int timeoutMs = 10000) {
+        return WaitUntil([&] { return controller->State() == kStateIdle && !window->Engine().HasThread(); },
+                         timeoutMs);
+    }
+
+    TestPlaylist playlist;
+    TestHost host;
+    std::unique_ptr<desktop::PowerOff> powerOff;
+    std::unique_ptr<desktop::ScreenSaver> screenSaver;
+    std::unique_ptr<PlaybackWindow> window;
+    std::unique_ptr<PlaybackController> controller;
+};
+
+}  // namespace
+
+TEST_F(PlaybackControllerTest, PlaysPausesSeeksAndStops) {
+    playlist.Add(quenbytest::ClipVideo(20), "Clip");
+    Create();
+    QSignalSpy positions(controller.get(), &PlaybackController::positionChanged);
+    QSignalSpy durations(controller.get(), &PlaybackController::durationChanged);
+
+    EXPECT_EQ(controller->StateOf(kCmdPlayPause).text, "Play\tCtrl+P");
+    EXPECT_FALSE(controller->StateOf(kCmdStop).enabled);
+    ASSERT_TRUE(controller->Execute(kCmdPlayPause));
+    ASSERT_TRUE(WaitState(kStatePlaying));
+    EXPECT_EQ(host.title, "Clip - 1/1");
+    EXPECT_EQ(host.recent, std::vector<std::string>{quenbytest::ClipVideo(20)});
+    EXPECT_EQ(playlist.MarkOf(0), kMarkPlaying);
+    EXPECT_TRUE(window->Surface()->isVisible());
+    ASSERT_FALSE(durations.isEmpty());
+    EXPECT_NEAR(durations.last().at(0).toLongLong(), 20000, 100);
+    EXPECT_EQ(controller->StateOf(kCmdPlayPause).text, "Pause\tCtrl+P");
+    EXPECT_TRUE(controller->StateOf(kCmdStop).enabled);
+    EXPECT_TRUE(WaitUntil([&] { return Bus().screenSaver().active == 1; }, 2000));
+
+    ASSERT_TRUE(controller->Execute(kCmdPlayPause));
+    ASSERT_TRUE(WaitState(kStatePaused, 3000));
+    EXPECT_EQ(playlist.MarkOf(0), kMarkPaused);
+    EXPECT_EQ(controller->StateOf(kCmdPlayPause).text, "Play\tCtrl+P");
+    EXPECT_TRUE(controller->StateOf(kCmdForward10s).enabled);
+    EXPECT_TRUE(WaitUntil([&] { return Bus().screenSaver().active == 0; }, 2000));
+
+    // A position arriving while paused leaves the slider where it is.
+    positions.clear();
+    EventBlock late;
+    std::memset(&late, 0, sizeof late);
+    late.context = static_cast<uint32_t>(window->Engine().Context());
+    late.type = kEventPosition;
+    WriteAt<int64_t>(late.time, kTimePositionOffset, 9'000'000);
+    EXPECT_TRUE(window->Engine().HandleEvent(kEventId, &late, kEventSize));
+    EXPECT_TRUE(positions.isEmpty());
+
+    ASSERT_TRUE(controller->Execute(kCmdPlayPause));
+    ASSERT_TRUE(WaitState(kStatePlaying, 3000));
+    positions.clear();
+    ASSERT_TRUE(controller->Execute(kCmdForward10s));
+    EXPECT_TRUE(WaitUntil([&] { return !positions.isEmpty() && positions.last().at(0).toLongLong() >= 10000; }, 5000));
+
+    ASSERT_TRUE(controller->Execute(kCmdStop));
+    EXPECT_EQ(controller->State(), kStateIdle);
+    EXPECT_FALSE(window->Engine().HasThread()) << "Stop returns once the tool has ended";
+    EXPECT_EQ(controller->StopReasonValue(), kStoppedByUser);
+    EXPECT_EQ(playlist.MarkOf(0), kMarkNone);
+    EXPECT_EQ(host.title, "Pellary");
+    EXPECT_EQ(host.playlistShown, 1);
+    EXPECT_FALSE(window->Surface()->isVisible());
+    EXPECT_EQ(RunningQuenby(), 0);
+    EXPECT_EQ(Bus().screenSaver().active, 0);
+}
+
+TEST_F(PlaybackControllerTest, PlayOnAnEmptyPlaylistOpensTheFileDialog) {
+    Create();
+    EXPECT_FALSE(controller->StateOf(kCmdNext).enabled);
+    EXPECT_FALSE(controller->StateOf(kCmdPrevious).enabled);
+    ASSERT_TRUE(controller->Execute(kCmdPlayPause));
+    EXPECT_EQ(host.openFiles, 1);
+    EXPECT_FALSE(window->Engine().HasThread());
+    EXPECT_FALSE(controller->PlayEntry(0, kWhereDisplayView));
+}
+
+TEST_F(PlaybackControllerTest, AfterTheLastEntry) {
+    const struct {
+        const char* what;
+        bool close, shutdown;
+        int playlistShown, closes, powerOffs;
+    } cases[] = {
+        {"neither", false, false, 1, 0, 0},
+        {"close", true, false, 0, 1, 0},
+        {"both: switching off wins", true, true, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host = TestHost();
+        playlist = TestPlaylist();
+        Bus().logind().powerOffs = 0;
+        playlist.Add(quenbytest::ClipVideo(2), "Short");
+        PlaybackSettings settings;
+        settings.AutoClose = c.close;
+        settings.AutoShutdown = c.shutdown;
+        Create(settings);
+        ASSERT_TRUE(controller->PlayEntry(0, kWhereDisplayView));
+        ASSERT_TRUE(WaitState(kStatePlaying));
+        ASSERT_TRUE(WaitUntil([&] { return host.playlistShown + host.closes + Bus().logind().powerOffs > 0; }, 10000));
+        WaitUntil([] { return false; }, 200);
+        EXPECT_EQ(host.playlistShown, c.playlistShown);
+        EXPECT_EQ(host.closes, c.closes);
+        EXPECT_EQ(Bus().logind().powerOffs, c.powerOffs);
+        if (c.powerOffs) {
+            EXPECT_TRUE(Bus().logind().lastInteractive);
+        }
+        EXPECT_FALSE(window->Engine().HasThread());
+        EXPECT_EQ(host.title, "Pellary");
+        controller.reset();
+    }
+}
+
+TEST_F(PlaybackControllerTest, RepeatAllWrapsToTheFirstEntry) {
+    for (const char* title : {"One", "Two", "Three"})
+        playlist.Add(quenbytest::ClipVideo(2), title);
+    PlaybackSettings settings;
+    settings.Repeat = kRepeatAll;
+    Create(settings);
+    EXPECT_TRUE(controller->StateOf(kCmdRepeatAll).checked);
+    ASSERT_TRUE(controller->PlayEntry(2, kWhereDisplayView));
+    EXPECT_EQ(controller->NextIndex(true), 0);
+    EXPECT_EQ(controller->NextIndex(false), -1);
+    ASSERT_TRUE(WaitUntil([&] { return host.title == "One - 1/3"; }, 10000)) << host.title;
+    EXPECT_EQ(controller->CurrentIndex(), 0);
+    EXPECT_EQ(host.playlistShown, 0);
+}
+
+TEST_F(PlaybackControllerTest, RemovingThePlayingEntryThenNextPlaysTheFirst) {
+    for (const char* title : {"One", "Two", "Three"})
+        playlist.Add(quenbytest::ClipVideo(20), title);
+    Create();
+    ASSERT_TRUE(controller->PlayEntry(1, kWhereDisplayView));
+    ASSERT_TRUE(WaitState(kStatePlaying));
+    playlist.Remove(1);
+    EXPECT_EQ(controller->CurrentIndex(), -1);
+    ASSERT_TRUE(controller->Execute(kCmdNext));
+    EXPECT_EQ(host.title, "One - 1/2");
+    ASSERT_TRUE(WaitState(kStatePlaying));
+
+    // Repeat Current with the playing entry gone: the end shows the playlist view.
+    playlist.Remove(0);
+    ASSERT_TRUE(controller->Execute(kCmdRepeatCurrent));
+    EXPECT_TRUE(controller->StateOf(kCmdRepeatCurrent).checked);
+    ASSERT_TRUE(controller->Execute(kCmdForward10s));
+    ASSERT_TRUE(controller->Execute(kCmdForward10s));
+    ASSERT_TRUE(WaitUntil([&] { return host.playlistShown == 1; }, 15000));
+    EXPECT_TRUE(WaitIdleAndThreadless(2000));
+}
+
+TEST_F(PlaybackControllerTest, RepeatOverEntriesThatNeverStartEnds) {
+    testsupport::TempDir dir;
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4"})
+        playlist.Add(dir.file(name), name);
+    PlaybackSettings settings;
+    settings.Repeat = kRepeatAll;
+    Create(settings);
+    ASSERT_TRUE(controller->PlayEntry(0, kWhereDisplayView));
+    ASSERT_TRUE(WaitUntil([&] { return host.playlistShown > 0; }, 15000));
+    EXPECT_TRUE(WaitIdleAndThreadless(2000));
+    WaitUntil([] { return false; }, 500);
+    EXPECT_FALSE(window->Engine().HasThread()) << "nothing is started after the pass";
+    EXPECT_TRUE(host.recent.empty());
+}
+
+TEST_F(PlaybackControllerTest, AKilledToolIsAnEndLikeAnyOther) {
+    playlist.Add(quenbytest::ClipVideo(20), "One");
+    playlist.Add(quenbytest::ClipVideo(20), "Two");
+    Create();
+    ASSERT_TRUE(controller->PlayEntry(0, kWherePlaylistView));
+    EXPECT_EQ(host.overCell, 0);
+    ASSERT_TRUE(WaitState(kStatePlaying));
+    const pid_t tool = RunningQuenby();
+    ASSERT_GT(tool, 0);
+    const int placed = host.placedInDisplay;
+    kill(tool, SIGKILL);
+    // The end counts as the entry finishing: on to the next one, in the view that is active.
+    ASSERT_TRUE(WaitUntil([&] { return host.title == "Two - 2/2"; }, 5000)) << host.title;
+    EXPECT_EQ(host.placedInDisplay, placed + 1) << "the stopped entry's window went back to the display view";
+    EXPECT_EQ(host.overCell, 1);
+    ASSERT_TRUE(WaitState(kStatePlaying));
+}
+
+TEST_F(PlaybackControllerTest, AnOddVideoSizeSetsZoomTo100) {
+    playlist.Add(quenbytest::ClipOddSize(), "Odd");
+    PlaybackSettings settings;
+    settings.Zoom = 0;
+    Create(settings);
+    ASSERT_TRUE(controller->PlayEntry(0, kWhereDisplayView));
+    ASSERT_TRUE(WaitState(kStatePlaying));
+    EXPECT_EQ(window->Engine().VideoWidth(), 161);
+    EXPECT_EQ(controller->Settings().Zoom, 100);
+    EXPECT_EQ(window->Surface()->geometry(), QRect(79, 59, 161, 121));
+}
+
+TEST_F(PlaybackControllerTest, VolumeMuteAndTheAfterPlaybackOptions) {
+    PlaybackSettings settings;
+    settings.Volume = 100;
+    settings.DisableScreenSaver = false;
+    Create(settings);
+    QSignalSpy volume(controller.get(), &PlaybackController::volumeChanged);
+    EXPECT_FALSE(controller->StateOf(kCmdVolumeUp).enabled);
+    ASSERT_TRUE(controller->Execute(kCmdVolumeDown));
+    ASSERT_TRUE(controller->Execute(kCmdVolumeDown));
+    ASSERT_TRUE(controller->Execute(kCmdVolumeDown));
+    EXPECT_EQ(controller->Settings().Volume, 70);
+    EXPECT_TRUE(controller->StateOf(kCmdVolumeUp).enabled);
+    ASSERT_TRUE(controller->Execute(kCmdMute));
+    EXPECT_TRUE(controller->StateOf(kCmdMute).checked);
+    ASSERT_EQ(volume.size(), 4);
+    EXPECT_EQ(volume.last().at(0).toInt(), 70);
+    EXPECT_TRUE(volume.last().at(1).toBool());
+    EXPECT_NE(window->Engine().BuildCommandLine().find(" -volume 0 "), std::string::npos);
+    controller->SetVolume(250);
+    EXPECT_EQ(controller->Settings().Volume, 100);
+
+    ASSERT_TRUE(controller->Execute(kCmdCloseAfterPlayback));
+    ASSERT_TRUE(controller->Execute(kCmdShutdownAfterPlayback));
+    ASSERT_TRUE(controller->Execute(kCmdRepeatAll));
+    ASSERT_TRUE(controller->Execute(kCmdRepeatCurrent));
+    const PlaybackSettings saved = controller->Settings();
+    EXPECT_TRUE(saved.AutoClose);
+    EXPECT_TRUE(saved.AutoShutdown);
+    EXPECT_EQ(saved.Repeat, kRepeatCurrent);
+    EXPECT_TRUE(saved.Mute);
+    EXPECT_TRUE(controller->StateOf(kCmdCloseAfterPlayback).checked);
+    EXPECT_FALSE(controller->StateOf(kCmdRepeatAll).checked);
+
+    // Playing with DisableScreenSaver off asks nothing of the screen saver.
+    playlist.Add(quenbytest::ClipVideo(2), "Clip");
+    ASSERT_TRUE(controller->PlayEntry(0, kWhereDisplayView));
+    ASSERT_TRUE(WaitState(kStatePlaying));
+    EXPECT_EQ(Bus().screenSaver().inhibits, 0);
+}
