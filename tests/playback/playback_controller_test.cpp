@@ -7,6 +7,7 @@
 #include "quenby_host.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -263,6 +264,24 @@ TEST_F(PlaybackControllerTest, AKilledToolIsAnEndLikeAnyOther) {
     EXPECT_EQ(host.placedInDisplay, placed + 1) << "the stopped entry's window went back to the display view";
     EXPECT_EQ(host.overCell, 1);
     ASSERT_TRUE(WaitState(kStatePlaying));
+}
+
+TEST_F(PlaybackControllerTest, AToolThatDoesNotAnswerIsEndedASecondAfterStop) {
+    playlist.Add(quenbytest::ClipVideo(20), "One");
+    Create();
+    ASSERT_TRUE(controller->PlayEntry(0, kWhereDisplayView));
+    ASSERT_TRUE(WaitState(kStatePlaying));
+    const pid_t tool = RunningQuenby();
+    ASSERT_GT(tool, 0);
+    kill(tool, SIGSTOP);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(controller->Execute(kCmdStop));
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_GE(timer.elapsed(), 900);
+    EXPECT_FALSE(window->Engine().HasThread());
+    EXPECT_EQ(controller->State(), kStateIdle);
+    EXPECT_EQ(RunningQuenby(), 0);
 }
 
 TEST_F(PlaybackControllerTest, AnOddVideoSizeSetsZoomTo100) {
