@@ -6,6 +6,7 @@
 
 #include <tinyxml2.h>
 
+#include <charconv>
 #include <cstring>
 
 namespace playlist {
@@ -20,6 +21,44 @@ const char* ChildText(const tinyxml2::XMLElement* parent, const char* name) {
     return text ? text : "";
 }
 
+// An attribute's number when the whole value is one; the field stays otherwise.
+template <typename T>
+void ReadNumber(const tinyxml2::XMLAttribute* attribute, T& field) {
+    const char* text = attribute->Value();
+    const char* end = text + std::strlen(text);
+    T value{};
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error == std::errc() && stop == end)
+        field = value;
+}
+
+// One "Play" element: its attributes and its first "File", "Title" and
+// "Artwork" children, in one pass each. False without a "File" child.
+bool ReadPlay(const tinyxml2::XMLElement* play, PlaylistItem& item) {
+    for (const tinyxml2::XMLAttribute* a = play->FirstAttribute(); a; a = a->Next()) {
+        if (std::strcmp(a->Name(), "Flags") == 0)
+            ReadNumber(a, item.flags);
+        else if (std::strcmp(a->Name(), "Duration") == 0)
+            ReadNumber(a, item.duration);
+    }
+    bool file = false, title = false, artwork = false;
+    for (const tinyxml2::XMLElement* e = play->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        const char* name = e->Name();
+        std::string* field = nullptr;
+        if (!file && std::strcmp(name, "File") == 0)
+            field = &item.file, file = true;
+        else if (!title && std::strcmp(name, "Title") == 0)
+            field = &item.title, title = true;
+        else if (!artwork && std::strcmp(name, "Artwork") == 0)
+            field = &item.artwork, artwork = true;
+        if (field) {
+            if (const char* text = e->GetText())
+                field->assign(text);
+        }
+    }
+    return file;
+}
+
 tinyxml2::XMLElement* AddTextChild(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* parent, const char* name,
                                    const std::string& text) {
     tinyxml2::XMLElement* child = doc.NewElement(name);
@@ -28,12 +67,8 @@ tinyxml2::XMLElement* AddTextChild(tinyxml2::XMLDocument& doc, tinyxml2::XMLElem
     return child;
 }
 
-}  // namespace
-
-int PlayPlaylistFormat::Parse(std::string_view bytes, const std::string&, PlaylistData& data) const {
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS)
-        return -1;
+// The document's playlist into `data`: 0, or -1 when it is no ".play" document.
+int ReadDocument(const tinyxml2::XMLDocument& doc, PlaylistData& data) {
     const tinyxml2::XMLElement* root = doc.RootElement();
     if (!root || std::strcmp(root->Name(), "Plays") != 0)
         return -1;
@@ -43,21 +78,34 @@ int PlayPlaylistFormat::Parse(std::string_view bytes, const std::string&, Playli
     int count = 0;
     for (const tinyxml2::XMLElement* play = root->FirstChildElement("Play"); play;
          play = play->NextSiblingElement("Play")) {
-        const tinyxml2::XMLElement* file = play->FirstChildElement("File");
-        if (!file)
+        PlaylistItem item;
+        if (!ReadPlay(play, item))
             continue;
         if (++count > kMaxPlaylistEntries)
             return -1;
-        PlaylistItem item;
-        play->QueryUnsignedAttribute("Flags", &item.flags);
-        play->QueryInt64Attribute("Duration", &item.duration);
-        if (const char* text = file->GetText())
-            item.file = text;
-        item.title = ChildText(play, "Title");
-        item.artwork = ChildText(play, "Artwork");
         data.Add(std::move(item));
     }
     return 0;
+}
+
+}  // namespace
+
+int PlayPlaylistFormat::Parse(std::string_view bytes, const std::string&, PlaylistData& data) const {
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS)
+        return -1;
+    return ReadDocument(doc, data);
+}
+
+int PlayPlaylistFormat::Read(const std::string& path, PlaylistData& data) const {
+    // Parsed straight from the file: no second copy of a large document.
+    std::FILE* file = OpenPlaylistFile(path);
+    if (!file)
+        return -1;
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    const tinyxml2::XMLError error = doc.LoadFile(file);
+    std::fclose(file);
+    return error == tinyxml2::XML_SUCCESS ? ReadDocument(doc, data) : -1;
 }
 
 std::string PlayPlaylistFormat::Format(const PlaylistData& data) {

@@ -12,6 +12,21 @@
 
 namespace playlist {
 
+std::FILE* OpenPlaylistFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxPlaylistFileSize) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
 bool ReadPlaylistBytes(const std::string& path, std::string& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -36,6 +51,12 @@ bool ReadPlaylistBytes(const std::string& path, std::string& bytes) {
     return ok;
 }
 
+std::string FolderOfPlaylist(const std::string& path) {
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(path, ec).string();
+    return platform::FolderOf(ec ? path : absolute);
+}
+
 namespace {
 
 std::string LowerExtension(const std::string& path) {
@@ -56,9 +77,7 @@ int PlaylistFormat::Read(const std::string& path, PlaylistData& data) const {
     std::string bytes;
     if (!ReadPlaylistBytes(path, bytes))
         return -1;
-    std::error_code ec;
-    const std::string absolute = std::filesystem::absolute(path, ec).string();
-    return Parse(bytes, platform::FolderOf(ec ? path : absolute), data);
+    return Parse(bytes, FolderOfPlaylist(path), data);
 }
 
 std::unique_ptr<PlaylistFormat> CreatePlaylistFormat(const std::string& path) {

@@ -8,6 +8,7 @@
 
 #include "player/playlist/playlist_data.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@ public:
 
 class PlayPlaylistFormat final : public PlaylistFormat {
 public:
+    int Read(const std::string& path, PlaylistData& data) const override;
     int Write(const std::string& path, const PlaylistData& data) const override;
     int Parse(std::string_view bytes, const std::string& folder, PlaylistData& data) const override;
     // The document exactly as Write stores it.
@@ -59,6 +61,10 @@ bool IsPlaylistFile(const std::string& path);
 
 // The whole file when it is a regular file of at most kMaxPlaylistFileSize bytes.
 bool ReadPlaylistBytes(const std::string& path, std::string& bytes);
+// The same file opened for reading, or null; the caller closes it.
+std::FILE* OpenPlaylistFile(const std::string& path);
+// The absolute folder of a playlist file, against which relative entries resolve.
+std::string FolderOfPlaylist(const std::string& path);
 
 // Plain entry points for whole files and for bytes, by kind.
 int ReadPlayPlaylist(std::string_view bytes, PlaylistData& data);

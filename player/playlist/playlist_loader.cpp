@@ -58,7 +58,9 @@ void PlaylistLoader::Next() {
                 const int index = document_.AddAdmitted(outcome, std::move(item));
                 if (index >= 0)
                     emit entryInserted(index);
-                Next();
+                // A receiver may have stopped the loader (removing entries, say).
+                if (generation == generation_)
+                    Next();
             },
             Qt::QueuedConnection);
     });

@@ -1,6 +1,5 @@
 #include "player/playlist/playlist_model.h"
 
-#include "common/app/recent_list.h"
 #include "common/tools/formatters.h"
 
 namespace playlist {
@@ -52,6 +51,7 @@ const PlaylistItem* PlaylistModel::At(int index) const {
 int PlaylistModel::Append(PlaylistItem item) {
     const int row = Count();
     beginInsertRows({}, row, row);
+    IndexFile(item.file, 1);
     entries_.push_back(std::move(item));
     endInsertRows();
     return row;
@@ -63,6 +63,8 @@ int PlaylistModel::AppendAll(std::vector<PlaylistItem> items) {
     const int first = Count();
     const int count = static_cast<int>(items.size());
     beginInsertRows({}, first, first + count - 1);
+    for (const PlaylistItem& item : items)
+        IndexFile(item.file, 1);
     if (entries_.empty())
         entries_ = std::move(items);
     else
@@ -74,6 +76,8 @@ int PlaylistModel::AppendAll(std::vector<PlaylistItem> items) {
 void PlaylistModel::Update(int index, PlaylistItem item) {
     if (index < 0 || index >= Count())
         return;
+    IndexFile(entries_[static_cast<size_t>(index)].file, -1);
+    IndexFile(item.file, 1);
     entries_[static_cast<size_t>(index)] = std::move(item);
     emit dataChanged(this->index(index), this->index(index));
 }
@@ -83,16 +87,31 @@ void PlaylistModel::RemoveAll() {
         beginResetModel();
         entries_.clear();
         entries_.shrink_to_fit();
+        fileIndex_.clear();
+        indexed_ = false;
         endResetModel();
     }
     SetCurrent(-1);
 }
 
+void PlaylistModel::IndexFile(const std::string& file, int delta) const {
+    if (!indexed_)
+        return;
+    const QString key = ToQ(file).toCaseFolded();
+    const int count = fileIndex_.value(key) + delta;
+    if (count > 0)
+        fileIndex_.insert(key, count);
+    else
+        fileIndex_.remove(key);
+}
+
 bool PlaylistModel::ContainsFile(const std::string& path) const {
-    for (const PlaylistItem& item : entries_)
-        if (app::SamePath(item.file, path))
-            return true;
-    return false;
+    if (!indexed_) {
+        indexed_ = true;
+        for (const PlaylistItem& item : entries_)
+            IndexFile(item.file, 1);
+    }
+    return fileIndex_.contains(ToQ(path).toCaseFolded());
 }
 
 void PlaylistModel::SetCurrent(int index) {

@@ -11,6 +11,7 @@
 #include "player/playlist/playlist_item.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 
 #include <string>
 #include <vector>
@@ -62,8 +63,14 @@ signals:
     void currentChanged(int index);
 
 private:
+    // Files by their case-folded path, built on the first duplicate test and
+    // kept in step from then on, so that admitting many paths stays linear.
+    void IndexFile(const std::string& file, int delta) const;
+
     std::vector<PlaylistItem> entries_;
     int current_ = -1;
+    mutable QHash<QString, int> fileIndex_;
+    mutable bool indexed_ = false;
 };
 
 // The duration text of an entry: "m:ss" or "h:mm:ss" when it has a length.

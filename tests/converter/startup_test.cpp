@@ -12,17 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <thread>
-
-extern char** environ;
 
 using converter::ConverterApp;
 using platform::RegRoot;
@@ -124,43 +116,12 @@ TEST(PlaceholderWindow, ShowsWhatWasParsed) {
 
 namespace {
 
-bool CatchesSigterm(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("SigCgt:", 0) == 0) {
-            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-            return mask & (1ull << (SIGTERM - 1));
-        }
-    }
-    return false;
-}
-
 // Starts Corvina, ends it with a signal once it handles them, returns its exit status.
 int RunCorvinaAndSignal(const std::vector<std::string>& args, int sig) {
     std::vector<std::string> argv = {testsupport::BuildRoot() + "/Corvina"};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargs;
-    for (auto& a : argv)
-        cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, cargs[0], nullptr, nullptr, cargs.data(), environ) != 0)
-        return -1;
-    for (int i = 0; i < 500 && !CatchesSigterm(pid); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     // Give the window time to come up; the signal is kept until it does anyway.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kill(pid, sig);
-    int status = 0;
-    for (int i = 0; i < 1000; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -2;  // did not end
+    return testsupport::RunUntilSignalled(argv, sig, 300);
 }
 
 }  // namespace

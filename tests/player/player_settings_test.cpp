@@ -1,10 +1,13 @@
 // The player's settings: defaults, the corrections made when read, the recent
 // lists and what is written at the end.
+#include "player/app/player_paths.h"
 #include "player/app/player_settings.h"
 
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace player;
 using platform::RegRoot;
@@ -119,4 +122,28 @@ TEST_F(PlayerSettingsTest, StoredValuesAndFileTypesAreReadBack) {
     EXPECT_EQ(reg.GetDword(RegRoot::CurrentUser, kSettingsKey, "AlwaysOnTop"), 1u);
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, types + "\\.xyz", ".xyz"), "Other.xyz");
     EXPECT_FALSE(reg.KeyExists(RegRoot::CurrentUser, types + "\\.noicon"));
+}
+
+TEST(PlayerPaths, TemporaryFilesAreUniqueAndFallBackToTheSystemFolder) {
+    testsupport::IsolatedHome home;
+    testsupport::TempDir dir;
+    const std::string data = GetDataFolder();
+    EXPECT_EQ(data, (home.path() / "data" / "Vantrel" / "Pellary").string());
+    EXPECT_TRUE(std::filesystem::is_directory(data));
+    EXPECT_EQ(DefaultTempFolder(data), data + "/Temp");
+
+    // Created on demand; a taken name gets " (1)", " (2)", ...
+    const std::string temp = dir.file("made/on/demand");
+    EXPECT_EQ(MakeTempFolderPath(temp, "Clip", ".jpg"), temp + "/Clip.jpg");
+    testsupport::WriteFile(temp + "/Clip.jpg", "x");
+    testsupport::WriteFile(temp + "/Clip (1).jpg", "x");
+    EXPECT_EQ(MakeTempFolderPath(temp, "Clip", ".jpg"), temp + "/Clip (2).jpg");
+
+    // A folder that cannot be created: a unique "~PY" file in the system's temporary folder.
+    testsupport::WriteFile(dir.file("plain"), "a file, not a folder");
+    testsupport::ScopedEnv tmp("TMPDIR", dir.path().c_str());
+    const std::string fallback = MakeTempFolderPath(dir.file("plain/Temp"), "Clip", ".jpg");
+    EXPECT_EQ(std::filesystem::path(fallback).parent_path(), dir.path());
+    EXPECT_EQ(std::filesystem::path(fallback).filename().string().rfind("~PY", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(fallback));
 }

@@ -260,3 +260,28 @@ TEST_F(PlaylistDocumentTest, LoaderAdmitsOnItsThreadAndStopsBeforeRemoval) {
         QCoreApplication::processEvents();
     EXPECT_EQ(model.Count(), 0);
 }
+
+TEST(PlaylistModelTest, DuplicateTestFollowsEveryChange) {
+    PlaylistModel model;
+    auto item = [](const std::string& file) {
+        PlaylistItem i;
+        i.file = file;
+        return i;
+    };
+    model.Append(item("/v/Ärger.MP4"));
+    EXPECT_TRUE(model.ContainsFile("/v/ärger.mp4"));
+    EXPECT_FALSE(model.ContainsFile("/v/ärger.mp"));
+    model.AppendAll({item("/v/b.mp4"), item("/v/b.mp4")});
+    model.Update(1, item("/v/c.mp4"));
+    EXPECT_TRUE(model.ContainsFile("/V/B.MP4"));  // the second one is still there
+    model.Update(2, item("/v/d.mp4"));
+    EXPECT_FALSE(model.ContainsFile("/v/b.mp4"));
+    EXPECT_TRUE(model.ContainsFile("/v/C.mp4"));
+    model.SetCurrent(2);
+    EXPECT_EQ(model.Current(), 2);
+    model.RemoveAll();
+    EXPECT_EQ(model.Current(), -1);
+    EXPECT_FALSE(model.ContainsFile("/v/c.mp4"));
+    model.Append(item("/v/c.mp4"));
+    EXPECT_TRUE(model.ContainsFile("/v/c.mp4"));
+}

@@ -7,11 +7,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -200,6 +203,44 @@ IsolatedHome::~IsolatedHome() {
         else
             unsetenv(name.c_str());
     }
+}
+
+namespace {
+
+bool CatchesSigterm(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGTERM - 1));
+    }
+    return false;
+}
+
+}  // namespace
+
+int RunUntilSignalled(const std::vector<std::string>& argv, int sig, int settleMs) {
+    std::vector<std::string> args = argv;
+    std::vector<char*> cargs;
+    for (auto& a : args)
+        cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    pid_t pid = 0;
+    if (cargs.size() < 2 || posix_spawn(&pid, cargs[0], nullptr, nullptr, cargs.data(), environ) != 0)
+        return -1;
+    for (int i = 0; i < 500 && !CatchesSigterm(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+    kill(pid, sig);
+    int status = 0;
+    for (int i = 0; i < 1500; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -2;
 }
 
 }  // namespace testsupport

@@ -30,6 +30,12 @@ struct RunResult {
 // Runs argv[0] with the given arguments (no shell) and waits for it.
 RunResult Run(const std::vector<std::string>& argv);
 
+// Starts argv[0] (no shell), waits until it handles SIGTERM, gives it `settleMs`
+// to come up, sends `sig` and waits for its end. Returns its exit code, 1000 plus
+// the signal that killed it, -1 when it could not start, -2 when it did not end
+// within 30 s (it is then killed).
+int RunUntilSignalled(const std::vector<std::string>& argv, int sig, int settleMs);
+
 // Whole file as text ("" when it cannot be read), and writing one.
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
