@@ -7,11 +7,13 @@
 #include "converter/filelist/file_list_view.h"
 #include "converter/filelist/list_status.h"
 #include "converter/mainwindow/about_box.h"
+#include "converter/mainwindow/adding_bar.h"
 #include "converter/mainwindow/app_links.h"
 #include "converter/mainwindow/main_ids.h"
 #include "converter/mainwindow/main_layout.h"
 #include "converter/mainwindow/output_folder_combo.h"
 #include "converter/mainwindow/rename_output.h"
+#include "converter/mainwindow/source_loader.h"
 #include "converter/worker/convert_item.h"
 
 #include <QAction>
@@ -64,12 +66,6 @@ constexpr char kAddFilesFilter[] =
 QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-bool HasPlaylistExtension(const std::string& path) {
-    const QString suffix = QFileInfo(ToQ(path)).suffix();
-    return suffix.compare(QLatin1String("m3u"), Qt::CaseInsensitive) == 0 ||
-           suffix.compare(QLatin1String("pls"), Qt::CaseInsensitive) == 0;
-}
 
 QIcon StandardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
 
@@ -152,6 +148,7 @@ MainWindow::MainWindow(MainWindowServices services, MainWindowState state, QWidg
     // 1-2. Commands, toolbars, the file list, menus and accelerators.
     CreateCommands();
     CreateControls();
+    CreateLoader();
     if (services_.currentRow) Rows()->UseCurrentRowOf(services_.currentRow);
     CreateToolbars();
     CreateMenus();
@@ -189,6 +186,7 @@ MainWindow::MainWindow(MainWindowServices services, MainWindowState state, QWidg
 
 MainWindow::~MainWindow() {
     destroying_ = true;
+    loader_.reset();  // its workers end before anything they report to goes
     if (worker_) worker_->Stop();
     worker_.reset();
     retired_.reset();
@@ -405,8 +403,14 @@ void MainWindow::ApplyLayout() {
     in.presetLeft = in.formatLeft + 240 + 8;
     in.presetHeight = presetList_->sizeHint().height();
     in.formatLabel = formatLabel_->sizeHint();
-    const LayoutResult result = ComputeMainLayout(in);
+    LayoutResult result = ComputeMainLayout(in);
     bottomBand_ = result.bottomBand;
+    // While files are being added, their progress takes the bottom of the list's place.
+    if (const auto list = result.rects.find(kIdFileList); list != result.rects.end() && !addingBar_->isHidden()) {
+        const int height = std::min(addingBar_->sizeHint().height(), list->second.height() / 2);
+        list->second.setBottom(list->second.bottom() - height);
+        addingBar_->setGeometry(QRect(list->second.left(), list->second.bottom() + 1, list->second.width(), height));
+    }
     for (const auto& [id, rect] : result.rects) {
         if (QWidget* control = Control(id)) control->setGeometry(rect);
     }
@@ -594,44 +598,94 @@ void MainWindow::ShowMessage(const QString& text) {
 
 // --- Adding sources --------------------------------------------------------------
 
+void MainWindow::CreateLoader() {
+    SourceReaders readers{services_.collectFiles, services_.readPlaylist};
+    loader_ = std::make_unique<SourceLoader>(services_.probeSource, std::move(readers));
+    connect(loader_.get(), &SourceLoader::itemsReady, this, &MainWindow::AppendLoadedRows);
+    connect(loader_.get(), &SourceLoader::progressChanged, this, &MainWindow::ShowAddingProgress);
+    connect(loader_.get(), &SourceLoader::finished, this, &MainWindow::OnAddingFinished);
+    addingBar_ = new AddingBar(this);
+    addingBar_->hide();
+    connect(addingBar_, &AddingBar::cancelRequested, this, &MainWindow::CancelAdding);
+}
+
 void MainWindow::AddPaths(const std::vector<std::string>& paths, bool scanSubfolders) {
-    for (const std::string& path : paths) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec)) {
-            if (services_.collectFiles)
-                services_.collectFiles(path, defaultFilter_, scanSubfolders,
-                                       [this](const std::string& file) { AddPath(file); });
-        } else {
-            AddPath(path);
-        }
-    }
+    std::vector<SourceRequest> requests;
+    for (const std::string& path : paths) requests.push_back(SourceRequest{path, true, defaultFilter_, scanSubfolders});
+    loader_->Add(std::move(requests));
+    ShowAddingProgress(loader_->Done(), loader_->Total());
 }
 
 void MainWindow::AddPath(const std::string& path) {
-    if (HasPlaylistExtension(path)) {
-        std::vector<std::string> entries;
-        if (services_.readPlaylist && services_.readPlaylist(path, entries)) {
-            for (const std::string& entry : entries) AddFile(entry);
-        }
-        return;
-    }
-    AddFile(path);
+    loader_->Add({SourceRequest{path, false, {}, false}});
+    ShowAddingProgress(loader_->Done(), loader_->Total());
+}
+
+void MainWindow::AddFolder(const std::string& folder, const std::string& filter, bool scanSubfolders) {
+    loader_->Add({SourceRequest{folder, true, filter, scanSubfolders}});
+    ShowAddingProgress(loader_->Done(), loader_->Total());
 }
 
 int MainWindow::AddFile(const std::string& path) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::unique_ptr<ConvertItem> item = services_.probeSource ? services_.probeSource(path) : nullptr;
+    std::unique_ptr<ConvertItem> item = services_.probeSource ? services_.probeSource(path, nullptr) : nullptr;
     QApplication::restoreOverrideCursor();
+    const int row = AppendSourceRow(std::move(item));
+    if (row >= 0) {
+        list_->scrollTo(Rows()->index(row, 0));
+        list_->setFocus();
+    }
+    return row;
+}
+
+bool MainWindow::Adding() const { return loader_->Busy(); }
+
+void MainWindow::CancelAdding() {
+    startPending_ = false;  // a waiting Start is cancelled with the files it waited for
+    loader_->Cancel();
+    OnAddingFinished();
+}
+
+int MainWindow::AppendSourceRow(std::unique_ptr<ConvertItem> item) {
     if (!item) return -1;
+    const std::string name = FileNameOf(item->sourcePath);
     const std::string length = services_.lengthCell ? services_.lengthCell(*item) : std::string();
     const std::string size = services_.sizeCell ? services_.sizeCell(*item) : std::string();
     const int row = Rows()->AppendRow(std::move(item));
-    Rows()->SetCellText(row, filelist::kColumnInput, ToQ(FileNameOf(path)));
+    Rows()->SetCellText(row, filelist::kColumnInput, ToQ(name));
     Rows()->SetCellText(row, filelist::kColumnLength, ToQ(length));
     Rows()->SetCellText(row, filelist::kColumnSize, ToQ(size));
-    list_->scrollTo(Rows()->index(row, 0));
-    list_->setFocus();
     return row;
+}
+
+void MainWindow::AppendLoadedRows() {
+    int last = -1;
+    for (std::unique_ptr<ConvertItem>& item : loader_->TakeReady()) last = AppendSourceRow(std::move(item));
+    if (last < 0) return;
+    list_->scrollTo(Rows()->index(last, 0));
+    // The list takes the focus, unless the user is typing an output folder meanwhile.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !(focus == outputFolder_ || outputFolder_->isAncestorOf(focus))) list_->setFocus();
+}
+
+void MainWindow::ShowAddingProgress(int done, int total) {
+    if (!loader_->Busy()) return;
+    addingBar_->SetProgress(done, total);
+    addingBar_->SetStartPending(startPending_);
+    if (addingBar_->isHidden()) {
+        addingBar_->show();
+        ApplyLayout();
+    }
+}
+
+void MainWindow::OnAddingFinished() {
+    if (!addingBar_->isHidden()) {
+        addingBar_->hide();
+        ApplyLayout();
+    }
+    // A Start pressed meanwhile goes ahead with every file added.
+    if (std::exchange(startPending_, false)) ExecuteCommand(kIdStart);
+    ScheduleCommandUpdate();
 }
 
 void MainWindow::OnAddFiles() {
@@ -646,7 +700,10 @@ void MainWindow::OnAddFiles() {
     dialog.selectNameFilter(filters[index - 1]);
     if (dialog.exec() != QDialog::Accepted) return;
     filterIndex_ = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    for (const QString& file : dialog.selectedFiles()) AddPath(file.toStdString());
+    std::vector<SourceRequest> requests;
+    for (const QString& file : dialog.selectedFiles()) requests.push_back(SourceRequest{file.toStdString(), false, {}, false});
+    loader_->Add(std::move(requests));
+    ShowAddingProgress(loader_->Done(), loader_->Total());
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -671,15 +728,15 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const bool scan = event->modifiers() & Qt::ControlModifier;
     event->acceptProposedAction();
     if (paths.empty()) return;
-    // The drop ends first; probing the files may take a while.
     raise();
     activateWindow();
-    QTimer::singleShot(0, this, [this, paths, scan] { AddPaths(paths, scan); });
+    AddPaths(paths, scan);
 }
 
 // --- Removing and renaming --------------------------------------------------------
 
 void MainWindow::OnRemove() {
+    CancelAdding();
     const int current = Rows()->CurrentRow();
     if (worker_ && current >= 0 && list_->selectionModel()->isRowSelected(current, QModelIndex())) OnStop();
     const std::lock_guard<std::mutex> lock(FileListLock());
@@ -688,6 +745,7 @@ void MainWindow::OnRemove() {
 }
 
 void MainWindow::OnRemoveAll() {
+    CancelAdding();
     OnStop();
     const std::lock_guard<std::mutex> lock(FileListLock());
     Rows()->DeleteAll();
@@ -786,8 +844,14 @@ void MainWindow::ReadControls() {
 }
 
 void MainWindow::OnStart() {
-    if (Rows()->Count() == 0) return;
     if (worker_) return;
+    // Start waits for the files still being added, then converts them all.
+    if (loader_->Busy()) {
+        startPending_ = true;
+        addingBar_->SetStartPending(true);
+        return;
+    }
+    if (Rows()->Count() == 0) return;
     retired_.reset();
     start_->setEnabled(false);
     ReadControls();
@@ -879,6 +943,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::CloseWindow(int result) {
     if (finished_ || closing_) return;
     closing_ = true;
+    CancelAdding();
     // A running batch is stopped first; its end (and the steps after it) is
     // handled before the window goes.
     if (worker_) OnStop();

@@ -89,12 +89,13 @@ MainWindowServices AppServices(ConverterApp& app) {
     ConverterSettings& settings = app.Settings();
     const ToolEnvironment& tools = app.Tools();
     MainWindowServices s;
-    s.probeSource = [&settings, prober = tools.ProberPath(),
+    // Runs on the adding workers: everything it uses is its own copy.
+    s.probeSource = [thumbnail = tools::ThumbnailSettings{settings.thumbnailTime, settings.thumbnailWidth,
+                                                          settings.thumbnailHeight},
+                     prober = tools.ProberPath(),
                      grab = tools::MakeEncoderGrabber(tools.EncoderPath(), tools.PresetsFolder())](
-                        const std::string& path) {
-        const tools::ThumbnailSettings thumbnail{settings.thumbnailTime, settings.thumbnailWidth,
-                                                 settings.thumbnailHeight};
-        return PrepareSourceItem(path, prober, thumbnail, grab);
+                        const std::string& path, int32_t* cancel) {
+        return PrepareSourceItem(path, prober, thumbnail, grab, cancel);
     };
     s.lengthCell = [](const ConvertItem& item) { return tools::FormatMicroseconds(item.sourceInfo.duration); };
     s.sizeCell = [](const ConvertItem& item) {
@@ -156,9 +157,7 @@ std::unique_ptr<MainWindow> MakeMainWindow(ConverterApp& app, catalog::FormatCat
         const std::string folder = picker.Folder();
         const std::string filter = picker.FilterText();
         const bool scan = picker.ScanSubfolders();
-        folderpicker::CollectMatchingFiles(folder, filter, scan, [w](const std::string& path) {
-            return w->AddPath(path), 1;
-        });
+        w->AddFolder(folder, filter, scan);
         settings.lastFolder = folder;
         settings.scanSubfolders = scan;
         if (!filter.empty()) settings.recentFilters.Add(filter);

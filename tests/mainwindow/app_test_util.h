@@ -12,6 +12,7 @@
 #include "platform/registry_profile.h"
 
 #include "test_support.h"
+#include "window_test_util.h"
 
 #include <functional>
 #include <string>
@@ -45,6 +46,11 @@ inline int RunApp(const std::vector<std::string>& args,
     };
     converter::ConverterApp app(std::move(hooks));
     return app.Run(args);
+}
+
+// Waits until the files handed to the window have all been probed and listed.
+inline bool WaitUntilAdded(converter::MainWindow& w, int ms = 60000) {
+    return WaitUntil([&] { return !w.Adding(); }, ms);
 }
 
 inline converter::ConverterSettings StoredSettings() {

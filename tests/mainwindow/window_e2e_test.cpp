@@ -51,6 +51,7 @@ TEST_F(WindowE2E, AddPathsProbesMediaAndSkipsTheRest) {
     std::ofstream(text) << "hello";
     RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
         w.AddPaths({video, StillPicture(), broken, audio, text, dir.file("missing.mp4")}, false);
+        ASSERT_TRUE(WaitUntilAdded(w));
         auto* rows = w.Rows();
         ASSERT_EQ(rows->Count(), 2);
         EXPECT_EQ(rows->CellText(0, filelist::kColumnInput).toStdString(), std::filesystem::path(video).filename().string());
@@ -105,6 +106,7 @@ TEST_F(WindowE2E, PlaylistsAreNotMediaYet) {
     std::ofstream(pls) << "[playlist]\nFile1=" << testsupport::ClipH264Aac(2.0) << "\nNumberOfEntries=1\n";
     RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
         w.AddPaths({list, pls}, false);
+        ASSERT_TRUE(WaitUntilAdded(w));
         EXPECT_EQ(w.Rows()->Count(), 0);
     });
     EXPECT_TRUE(boxes.texts.empty());
@@ -132,6 +134,7 @@ TEST_F(WindowE2E, DoubleClickOnAnEmptyListAddsFiles) {
         });
         const QPoint empty(20, w.FileList()->viewport()->height() - 10);
         QTest::mouseDClick(w.FileList()->viewport(), Qt::LeftButton, {}, empty);
+        ASSERT_TRUE(WaitUntilAdded(w));
         ASSERT_EQ(w.Rows()->Count(), 2);
         std::set<std::string> added = {w.Rows()->Item(0)->sourcePath, w.Rows()->Item(1)->sourcePath};
         EXPECT_EQ(added, (std::set<std::string>{video, audio}));
@@ -207,6 +210,7 @@ TEST_F(WindowE2E, AddFolderRunsThePickerAndRemembersItsChoices) {
             picker->accept();
         });
         w.ExecuteCommand(kCmdAddFolder);
+        ASSERT_TRUE(WaitUntilAdded(w));
         EXPECT_EQ(InputNames(w), (std::vector<std::string>{"a.mp4", "b.wav", "c.mp4", "d.mp4"}));
     });
     const ConverterSettings stored = StoredSettings();
