@@ -23,10 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string StillPicture() {
-    return testsupport::MakeClip("still_64x48.png", {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=1", "-frames:v", "1"});
-}
-
 // A fifth of a second of a tiny video with sound.
 std::string TinyClip() {
     return testsupport::MakeClip("tiny_32x24_0.2s.mp4",
@@ -47,14 +43,7 @@ std::vector<std::string> Sources(MainWindow& w) {
     return paths;
 }
 
-class AddingE2E : public ::testing::Test {
-protected:
-    void SetUp() override { UseBuildTreeAsAppFolder(); }
-
-    testsupport::IsolatedHome home;
-    testsupport::TempDir dir;
-    MessageBoxWatcher boxes;
-};
+class AddingE2E : public AppTest {};
 
 }  // namespace
 

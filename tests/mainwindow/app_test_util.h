@@ -14,6 +14,8 @@
 #include "test_support.h"
 #include "window_test_util.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +54,22 @@ inline int RunApp(const std::vector<std::string>& args,
 inline bool WaitUntilAdded(converter::MainWindow& w, int ms = 60000) {
     return WaitUntil([&] { return !w.Adding(); }, ms);
 }
+
+// A still picture (PNG) that the converter refuses to list.
+inline std::string StillPicture() {
+    return testsupport::MakeClip("still_64x48.png", {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=1", "-frames:v", "1"});
+}
+
+// Tests of the running application: private settings and data, the build tree
+// as the installation, a scratch folder, message boxes answered and noted.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseBuildTreeAsAppFolder(); }
+
+    testsupport::IsolatedHome home;
+    testsupport::TempDir dir;
+    MessageBoxWatcher boxes;
+};
 
 inline converter::ConverterSettings StoredSettings() {
     converter::ConverterSettings settings;

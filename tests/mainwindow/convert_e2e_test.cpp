@@ -78,14 +78,7 @@ std::vector<std::string> ConvertingFiles(const std::string& folder) {
     return names;
 }
 
-class ConvertE2E : public ::testing::Test {
-protected:
-    void SetUp() override { UseBuildTreeAsAppFolder(); }
-
-    testsupport::IsolatedHome home;
-    testsupport::TempDir dir;
-    MessageBoxWatcher boxes;
-};
+class ConvertE2E : public AppTest {};
 
 }  // namespace
 

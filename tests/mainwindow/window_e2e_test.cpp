@@ -27,18 +27,7 @@ using namespace windowtest;
 
 namespace {
 
-std::string StillPicture() {
-    return testsupport::MakeClip("still_64x48.png", {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=1", "-frames:v", "1"});
-}
-
-class WindowE2E : public ::testing::Test {
-protected:
-    void SetUp() override { UseBuildTreeAsAppFolder(); }
-
-    testsupport::IsolatedHome home;
-    testsupport::TempDir dir;
-    MessageBoxWatcher boxes;
-};
+class WindowE2E : public AppTest {};
 
 }  // namespace
 
