@@ -121,20 +121,21 @@ TEST(SourceLoader, GoingAwayStopsTheFilesInHandWithoutWaitingForThem) {
     FakeProbe probe;
     probe.Shut();  // every file would wait half a minute
     QElapsedTimer timer;
+    std::thread poke;
     {
         SourceLoader loader(probe.Prepare(), {}, 2);
         loader.Add(Files({"a", "b", "c"}));
         ASSERT_TRUE(WaitUntil([&] { return probe.Running() == 2; }));
         timer.start();
         // The fake sees its flag when poked; the real tools are watched by the runner.
-        std::thread poke([&] {
+        poke = std::thread([&] {
             while (probe.Running() > 0) {
                 probe.Poke();
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         });
-        poke.detach();
     }
+    poke.join();
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(probe.Cancelled(), 2);
     EXPECT_EQ(probe.Started(), 2);
