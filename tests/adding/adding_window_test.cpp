@@ -80,11 +80,12 @@ TEST_F(AddingWindowTest, ProgressShowsUnderTheListUntilEveryFileIsIn) {
     probe.Shut();
     const QRect listAlone = w->FileList()->geometry();
     w->AddPaths({"/m/quick1.mp4", "/m/bad-quick2.mp4", "/m/slow3.mp4"}, false);
-    ASSERT_TRUE(WaitUntil([&] { return w->Rows()->Count() == 1; }));
-    EXPECT_TRUE(w->Adding());
     AddingBar* bar = Bar(*w);
     ASSERT_TRUE(bar && bar->isVisible());
-    EXPECT_EQ(bar->Text(), "Adding 3 of 3 files...");
+    // The two quick files are done (one refused), the third is held back.
+    ASSERT_TRUE(WaitUntil([&] { return w->Rows()->Count() == 1 && bar->Text() == "Adding 3 of 3 files..."; }))
+        << bar->Text().toStdString();
+    EXPECT_TRUE(w->Adding());
     EXPECT_EQ(w->Rows()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "1");
     // The strip takes the bottom of the list's place.
     EXPECT_EQ(w->FileList()->geometry().bottom() + 1, bar->geometry().top());
