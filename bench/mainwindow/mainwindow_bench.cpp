@@ -2,8 +2,12 @@
 // in one run:
 //  startup:  the main window with an empty list, made and shown until exposed,
 //            against a bare Qt window (goal: at most 2);
-//  addpaths: adding generated clips through AddPaths (probe and thumbnail each)
-//            against one ffprobe plus one ffmpeg frame grab per file (goal: at most 1.2).
+//  addpaths: adding 200 generated clips through AddPaths (probe and thumbnail
+//            each, in the background) until the last row is in, against one
+//            ffprobe plus one ffmpeg frame grab per file run one after the other
+//            (goal: at most 0.35); runs interleaved, the median of the per-pair
+//            ratios; and the longest time the window's event loop went without
+//            running while adding (goal: at most 100 ms).
 #include "converter/app/converter_app.h"
 #include "converter/app/converter_paths.h"
 #include "converter/catalog/catalog_file.h"
@@ -11,14 +15,18 @@
 #include "converter/filelist/file_list_model.h"
 #include "converter/mainwindow/main_window.h"
 #include "converter/mainwindow/main_window_app.h"
+#include "converter/mainwindow/source_loader.h"
 #include "platform/registry.h"
 #include "shellext/shell_extension_registrar.h"
 
+#include "stall_watch.h"
 #include "test_support.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -92,8 +100,48 @@ int Startup(const char* self) {
     return 0;
 }
 
-int AddPaths(int count) {
-    // Distinct files, so that nothing is cached by name.
+// One run of the stock tools over the files, one after the other (ms).
+double StockToolsMs(const std::vector<std::string>& paths, const std::string& frame) {
+    QElapsedTimer timer;
+    timer.start();
+    for (const std::string& path : paths) {
+        testsupport::Run({"ffprobe", "-v", "error", "-show_format", "-show_streams", "-of", "xml", path});
+        testsupport::Run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-ss", "1", "-i", path, "-frames:v", "1", "-f",
+                          "image2", frame});
+    }
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+struct AddRun {
+    double ms = 0;
+    qint64 longestStallMs = 0;
+    int rows = 0;
+};
+
+// Adds the files to a fresh window and waits until the last row is in.
+AddRun AddToWindow(const std::vector<std::string>& paths) {
+    AddRun run;
+    WithApp([&](converter::ConverterApp& app, catalog::FormatCatalog& formats) {
+        shellext::ShellExtensionRegistrar registrar(shellext::kCorvinaShell, testsupport::BuildRoot());
+        std::unique_ptr<converter::MainWindow> window = converter::MakeMainWindow(app, formats, registrar);
+        window->show();
+        (void)QTest::qWaitForWindowExposed(window.get());
+        testsupport::StallWatch watch;
+        QElapsedTimer t;
+        t.start();
+        QEventLoop loop;
+        QObject::connect(&window->Loader(), &converter::SourceLoader::finished, &loop, &QEventLoop::quit);
+        window->AddPaths(paths, false);
+        if (window->Adding()) loop.exec();
+        run.ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        run.longestStallMs = watch.LongestStallMs();
+        run.rows = window->Rows()->Count();
+        window->close();
+    });
+    return run;
+}
+
+int AddPaths(int count, int pairs) {
     testsupport::TempDir dir;
     const std::string clip = testsupport::ClipH264Aac(4.0);
     std::vector<std::string> paths;
@@ -102,34 +150,30 @@ int AddPaths(int count) {
         std::filesystem::copy_file(clip, path);
         paths.push_back(path);
     }
-    // The baseline: what the same work costs with the stock tools.
-    QElapsedTimer timer;
-    timer.start();
-    for (const std::string& path : paths) {
-        testsupport::Run({"ffprobe", "-v", "error", "-show_format", "-show_streams", "-of", "xml", path});
-        testsupport::Run({"ffmpeg", "-v", "error", "-nostdin", "-y", "-ss", "1", "-i", path, "-frames:v", "1",
-                          "-f", "image2", dir.file("frame.jpg")});
+    const std::string frame = dir.file("frame.jpg");
+    StockToolsMs({paths.front()}, frame);  // warm the caches of both
+    AddToWindow({paths.front()});
+    std::vector<double> ratios;
+    qint64 longestStall = 0;
+    bool allRows = true;
+    for (int pair = 0; pair < pairs; ++pair) {
+        const AddRun ours = AddToWindow(paths);
+        const double stock = StockToolsMs(paths, frame);
+        ratios.push_back(ours.ms / stock);
+        longestStall = std::max(longestStall, ours.longestStallMs);
+        allRows = allRows && ours.rows == count;
+        std::printf("addpaths pair %d: %d files, %d rows; AddPaths %.0f ms, ffprobe + ffmpeg grab %.0f ms, "
+                    "ratio %.2f, longest stall %lld ms\n",
+                    pair + 1, count, ours.rows, ours.ms, stock, ours.ms / stock,
+                    static_cast<long long>(ours.longestStallMs));
+        std::fflush(stdout);
     }
-    const double baseline = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-
-    double ours = 0;
-    int rows = 0;
-    WithApp([&](converter::ConverterApp& app, catalog::FormatCatalog& formats) {
-        shellext::ShellExtensionRegistrar registrar(shellext::kCorvinaShell, testsupport::BuildRoot());
-        std::unique_ptr<converter::MainWindow> window = converter::MakeMainWindow(app, formats, registrar);
-        window->show();
-        (void)QTest::qWaitForWindowExposed(window.get());
-        QElapsedTimer t;
-        t.start();
-        window->AddPaths(paths, false);
-        ours = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        rows = window->Rows()->Count();
-        window->close();
-    });
-    std::printf("addpaths: %d files, %d rows; ffprobe + ffmpeg grab %.0f ms, AddPaths %.0f ms, ratio %.2f "
-                "(goal <= 1.2)\n",
-                count, rows, baseline, ours, ours / baseline);
-    return rows == count ? 0 : 1;
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("addpaths: median ratio %.2f (goal <= 0.35), longest event-loop stall %lld ms (goal <= 100), "
+                "%d worker threads\n",
+                ratios[ratios.size() / 2], static_cast<long long>(longestStall),
+                std::max(2, QThread::idealThreadCount()));
+    return allRows ? 0 : 1;
 }
 
 }  // namespace
@@ -147,7 +191,7 @@ int main(int argc, char** argv) {
     if (what == "startup") return Startup(argv[0]);
     if (what == "show-bare") return ShowBareWindow();
     if (what == "show-main") return ShowMainWindow();
-    if (what == "addpaths") return AddPaths(argc > 2 ? std::atoi(argv[2]) : 200);
-    std::fprintf(stderr, "usage: mainwindow_bench [startup|addpaths [count]]\n");
+    if (what == "addpaths") return AddPaths(argc > 2 ? std::atoi(argv[2]) : 200, argc > 3 ? std::atoi(argv[3]) : 3);
+    std::fprintf(stderr, "usage: mainwindow_bench [startup|addpaths [count [pairs]]]\n");
     return 2;
 }

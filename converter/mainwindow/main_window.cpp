@@ -7,13 +7,14 @@
 #include "converter/filelist/file_list_view.h"
 #include "converter/filelist/list_status.h"
 #include "converter/mainwindow/about_box.h"
+#include "converter/mainwindow/adding_bar.h"
 #include "converter/mainwindow/app_links.h"
 #include "converter/mainwindow/main_ids.h"
 #include "converter/mainwindow/main_layout.h"
 #include "converter/mainwindow/output_folder_combo.h"
 #include "converter/mainwindow/rename_output.h"
+#include "converter/mainwindow/source_loader.h"
 #include "converter/worker/convert_item.h"
-#include "player/playlist/path_list.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,14 +22,12 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -58,10 +57,6 @@ const std::set<int> kLaterCommands = {
 constexpr QRgb kPanelColour = qRgb(252, 252, 252);
 constexpr QRgb kPanelLineColour = qRgb(244, 244, 244);
 
-// The filter of the "Add Files" dialog, pairs of label and pattern.
-constexpr char kAddFilesFilter[] =
-    "All Files (*.*)|*.*|FLV Files (*.flv)|*.flv|MP4 Files (*.mp4)|*.mp4|WEBM Files (*.webm)|*.webm||";
-
 QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
@@ -69,22 +64,6 @@ std::string FileNameOf(const std::string& path) { return std::filesystem::path(p
 QIcon StandardIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
 
 }  // namespace
-
-// Qt's file dialog reads a filter as "label (patterns)"; the Windows form is
-// "label|pattern|...". "*.*" means every file there, "*" here.
-QStringList AddFilesFilters() {
-    const QStringList parts = QString::fromLatin1(kAddFilesFilter).split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty()) break;
-        QString label = parts[i];
-        QString pattern = parts[i + 1] == QLatin1String("*.*") ? QStringLiteral("*") : parts[i + 1];
-        const qsizetype open = label.lastIndexOf(QLatin1Char('('));
-        if (open > 0) label = label.left(open).trimmed();
-        filters << QStringLiteral("%1 (%2)").arg(label, pattern);
-    }
-    return filters;
-}
 
 // The window as the conversion worker sees it. Every call arrives on the
 // user-interface thread.
@@ -147,6 +126,7 @@ MainWindow::MainWindow(MainWindowServices services, MainWindowState state, QWidg
     // 1-2. Commands, toolbars, the file list, menus and accelerators.
     CreateCommands();
     CreateControls();
+    CreateLoader();
     if (services_.currentRow) Rows()->UseCurrentRowOf(services_.currentRow);
     CreateToolbars();
     CreateMenus();
@@ -184,6 +164,7 @@ MainWindow::MainWindow(MainWindowServices services, MainWindowState state, QWidg
 
 MainWindow::~MainWindow() {
     destroying_ = true;
+    loader_.reset();  // its workers end before anything they report to goes
     if (worker_) worker_->Stop();
     worker_.reset();
     retired_.reset();
@@ -400,8 +381,14 @@ void MainWindow::ApplyLayout() {
     in.presetLeft = in.formatLeft + 240 + 8;
     in.presetHeight = presetList_->sizeHint().height();
     in.formatLabel = formatLabel_->sizeHint();
-    const LayoutResult result = ComputeMainLayout(in);
+    LayoutResult result = ComputeMainLayout(in);
     bottomBand_ = result.bottomBand;
+    // While files are being added, their progress takes the bottom of the list's place.
+    if (const auto list = result.rects.find(kIdFileList); list != result.rects.end() && !addingBar_->isHidden()) {
+        const int height = std::min(addingBar_->sizeHint().height(), list->second.height() / 2);
+        list->second.setBottom(list->second.bottom() - height);
+        addingBar_->setGeometry(QRect(list->second.left(), list->second.bottom() + 1, list->second.width(), height));
+    }
     for (const auto& [id, rect] : result.rects) {
         if (QWidget* control = Control(id)) control->setGeometry(rect);
     }
@@ -590,91 +577,10 @@ void MainWindow::ShowMessage(const QString& text) {
     box.exec();
 }
 
-// --- Adding sources --------------------------------------------------------------
-
-void MainWindow::AddPaths(const std::vector<std::string>& paths, bool scanSubfolders) {
-    for (const std::string& path : paths) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec)) {
-            if (services_.collectFiles)
-                services_.collectFiles(path, defaultFilter_, scanSubfolders,
-                                       [this](const std::string& file) { AddPath(file); });
-        } else {
-            AddPath(path);
-        }
-    }
-}
-
-void MainWindow::AddPath(const std::string& path) {
-    if (playlist::IsPathListFile(path)) {
-        for (const std::string& entry : playlist::ReadPathList(path)) AddFile(entry);
-        return;
-    }
-    AddFile(path);
-}
-
-int MainWindow::AddFile(const std::string& path) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::unique_ptr<ConvertItem> item = services_.probeSource ? services_.probeSource(path) : nullptr;
-    QApplication::restoreOverrideCursor();
-    if (!item) return -1;
-    const std::string length = services_.lengthCell ? services_.lengthCell(*item) : std::string();
-    const std::string size = services_.sizeCell ? services_.sizeCell(*item) : std::string();
-    const int row = Rows()->AppendRow(std::move(item));
-    Rows()->SetCellText(row, filelist::kColumnInput, ToQ(FileNameOf(path)));
-    Rows()->SetCellText(row, filelist::kColumnLength, ToQ(length));
-    Rows()->SetCellText(row, filelist::kColumnSize, ToQ(size));
-    list_->scrollTo(Rows()->index(row, 0));
-    list_->setFocus();
-    return row;
-}
-
-void MainWindow::OnAddFiles() {
-    QFileDialog dialog(this, QStringLiteral("Add Files"));
-    dialog.setObjectName(QStringLiteral("addFilesDialog"));
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    const QStringList filters = AddFilesFilters();
-    dialog.setNameFilters(filters);
-    // The stored index counts from 1 (0: none stored yet).
-    const int index = std::clamp(filterIndex_ <= 0 ? 1 : filterIndex_, 1, static_cast<int>(filters.size()));
-    dialog.selectNameFilter(filters[index - 1]);
-    if (dialog.exec() != QDialog::Accepted) return;
-    filterIndex_ = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    for (const QString& file : dialog.selectedFiles()) AddPath(file.toStdString());
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void MainWindow::dropEvent(QDropEvent* event) {
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
-    }
-    const bool scan = event->modifiers() & Qt::ControlModifier;
-    event->acceptProposedAction();
-    if (paths.empty()) return;
-    // The drop ends first; probing the files may take a while.
-    raise();
-    activateWindow();
-    QTimer::singleShot(0, this, [this, paths, scan] { AddPaths(paths, scan); });
-}
-
 // --- Removing and renaming --------------------------------------------------------
 
 void MainWindow::OnRemove() {
+    CancelAdding();
     const int current = Rows()->CurrentRow();
     if (worker_ && current >= 0 && list_->selectionModel()->isRowSelected(current, QModelIndex())) OnStop();
     const std::lock_guard<std::mutex> lock(FileListLock());
@@ -683,6 +589,7 @@ void MainWindow::OnRemove() {
 }
 
 void MainWindow::OnRemoveAll() {
+    CancelAdding();
     OnStop();
     const std::lock_guard<std::mutex> lock(FileListLock());
     Rows()->DeleteAll();
@@ -781,8 +688,14 @@ void MainWindow::ReadControls() {
 }
 
 void MainWindow::OnStart() {
-    if (Rows()->Count() == 0) return;
     if (worker_) return;
+    // Start waits for the files still being added, then converts them all.
+    if (loader_->Busy()) {
+        startPending_ = true;
+        addingBar_->SetStartPending(true);
+        return;
+    }
+    if (Rows()->Count() == 0) return;
     retired_.reset();
     start_->setEnabled(false);
     ReadControls();
@@ -874,6 +787,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::CloseWindow(int result) {
     if (finished_ || closing_) return;
     closing_ = true;
+    CancelAdding();
     // A running batch is stopped first; its end (and the steps after it) is
     // handled before the window goes.
     if (worker_) OnStop();

@@ -36,7 +36,9 @@ class TabColumnsComboBox;
 
 namespace converter {
 
+class AddingBar;
 class OutputFolderCombo;
+class SourceLoader;
 
 // The window's own copies of its switches and positions (taken from the
 // settings when it is made, handed back when it closes).
@@ -64,14 +66,17 @@ public:
 // What the window uses from the rest of the program.
 struct MainWindowServices {
     // The item for a source file, probed (and with its thumbnail), or none when
-    // the file cannot be read or is a single still picture.
-    std::function<std::unique_ptr<ConvertItem>(const std::string& path)> probeSource;
+    // the file cannot be read or is a single still picture. Called on the
+    // adding workers, several at once; `cancel` (may be null) turns 2 when the
+    // file is no longer wanted.
+    std::function<std::unique_ptr<ConvertItem>(const std::string& path, int32_t* cancel)> probeSource;
     // The Length and Size cells of a freshly added source.
     std::function<std::string(const ConvertItem&)> lengthCell;
     std::function<std::string(const ConvertItem&)> sizeCell;
     // Creates the worker for a batch on this window.
     std::function<std::unique_ptr<BatchWorker>(ConvertHost& host)> makeWorker;
-    // Walks a folder with a ";"-separated filter, calling back for each file.
+    // Walks a folder with a ";"-separated filter, calling back for each file
+    // (on an adding worker).
     std::function<void(const std::string& folder, const std::string& filter, bool scanSubfolders,
                        const std::function<void(const std::string&)>& add)> collectFiles;
     // Opens a folder in the desktop's file manager.
@@ -83,6 +88,9 @@ struct MainWindowServices {
     std::function<std::vector<std::string>()> recentFolders;
     std::function<void(const std::string&)> addRecentFolder;
     std::function<void()> clearRecentFolders;
+    // Files from playlists (".m3u", ".pls"); none until playlists are read.
+    // Called on an adding worker.
+    std::function<bool(const std::string& path, std::vector<std::string>& entries)> readPlaylist;
     // The stored "Overwrite" setting, which the worker reads and may change.
     std::function<int32_t()> overwritePolicy;
     std::function<void(int32_t)> setOverwritePolicy;
@@ -132,10 +140,18 @@ public:
     };
     void SetAfterBatchActions(AfterBatchActions actions) { afterBatch_ = std::move(actions); }
 
-    // Adding sources.
+    // Adding sources. AddPaths, AddPath and AddFolder return at once: the files
+    // are probed in the background and their rows appear in the order given.
     void AddPaths(const std::vector<std::string>& paths, bool scanSubfolders);
     void AddPath(const std::string& path);
+    // A folder's files that match `filter` ("Add Folder").
+    void AddFolder(const std::string& folder, const std::string& filter, bool scanSubfolders);
+    // Probes one file on the calling thread and appends its row: the row, or -1.
     int AddFile(const std::string& path);
+    // Files are still being added; cancelling drops those not yet listed.
+    bool Adding() const;
+    void CancelAdding();
+    SourceLoader& Loader() const { return *loader_; }
     void SetDefaultFilter(const std::string& filter) { defaultFilter_ = filter; }
     // Handle of the message window that receives the encoder's progress records.
     void SetCallbackWindow(int64_t handle) { services_.callbackWindow = handle; }
@@ -218,6 +234,13 @@ private:
     // Reports of the worker, on the user-interface thread.
     void ShowBatchProgress(int row, int percent);
 
+    // Adding in the background.
+    void CreateLoader();
+    void AppendLoadedRows();
+    int AppendSourceRow(std::unique_ptr<ConvertItem> item);
+    void ShowAddingProgress(int done, int total);
+    void OnAddingFinished();
+
     MainWindowServices services_;
     MainWindowState state_;
     std::string defaultFilter_;
@@ -234,7 +257,9 @@ private:
     bool destroying_ = false;
     bool finished_ = false;
     bool updatePending_ = false;
+    bool startPending_ = false;  // Start was pressed while files were being added
     int bottomBand_ = 52;
+    std::unique_ptr<SourceLoader> loader_;
 
     filelist::FileListView* list_ = nullptr;
     QLabel* formatLabel_ = nullptr;
@@ -254,6 +279,7 @@ private:
     QPushButton* close_ = nullptr;
     QToolBar* fileToolbar_ = nullptr;
     QToolBar* optionsToolbar_ = nullptr;
+    AddingBar* addingBar_ = nullptr;
 
     std::map<int, QWidget*> controls_;
     std::map<int, QAction*> actions_;

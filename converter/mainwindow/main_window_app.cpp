@@ -19,6 +19,7 @@
 #include "converter/worker/item_media.h"
 #include "converter/worker/tool_message_window.h"
 #include "platform/desktop.h"
+#include "player/playlist/path_list.h"
 #include "shellext/shell_extension_registrar.h"
 
 #include <QApplication>
@@ -101,12 +102,13 @@ MainWindowServices AppServices(ConverterApp& app) {
     ConverterSettings& settings = app.Settings();
     const ToolEnvironment& tools = app.Tools();
     MainWindowServices s;
-    s.probeSource = [&settings, prober = tools.ProberPath(),
+    // Runs on the adding workers: everything it uses is its own copy.
+    s.probeSource = [thumbnail = tools::ThumbnailSettings{settings.thumbnailTime, settings.thumbnailWidth,
+                                                          settings.thumbnailHeight},
+                     prober = tools.ProberPath(),
                      grab = tools::MakeEncoderGrabber(tools.EncoderPath(), tools.PresetsFolder())](
-                        const std::string& path) {
-        const tools::ThumbnailSettings thumbnail{settings.thumbnailTime, settings.thumbnailWidth,
-                                                 settings.thumbnailHeight};
-        return PrepareSourceItem(path, prober, thumbnail, grab);
+                        const std::string& path, int32_t* cancel) {
+        return PrepareSourceItem(path, prober, thumbnail, grab, cancel);
     };
     s.lengthCell = [](const ConvertItem& item) { return tools::FormatMicroseconds(item.sourceInfo.duration); };
     s.sizeCell = [](const ConvertItem& item) {
@@ -115,6 +117,10 @@ MainWindowServices AppServices(ConverterApp& app) {
     s.makeWorker = [workerTools = WorkerTools{tools.EncoderPath(), tools.PresetsFolder(), tools.ProberPath()}](
                        ConvertHost& host) -> std::unique_ptr<BatchWorker> {
         return std::make_unique<ConvertThreadWorker>(host, workerTools);
+    };
+    s.readPlaylist = [](const std::string& path, std::vector<std::string>& entries) {
+        entries = playlist::ReadPathList(path);
+        return true;
     };
     s.collectFiles = [](const std::string& folder, const std::string& filter, bool scanSubfolders,
                         const std::function<void(const std::string&)>& add) {
@@ -170,9 +176,7 @@ std::unique_ptr<MainWindow> MakeMainWindow(ConverterApp& app, catalog::FormatCat
         const std::string folder = picker.Folder();
         const std::string filter = picker.FilterText();
         const bool scan = picker.ScanSubfolders();
-        folderpicker::CollectMatchingFiles(folder, filter, scan, [w](const std::string& path) {
-            return w->AddPath(path), 1;
-        });
+        w->AddFolder(folder, filter, scan);
         settings.lastFolder = folder;
         settings.scanSubfolders = scan;
         if (!filter.empty()) settings.recentFilters.Add(filter);

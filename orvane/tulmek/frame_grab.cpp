@@ -63,12 +63,15 @@ int FrameGrab::Run() {
 
 FramePtr FrameGrab::DecodeFrameAt(InputFile& input, int index, std::string* error) {
     AVStream* stream = input.stream(index);
-    auto decoder = Decoder::Open(input.context(), stream, std::max(options_.threads, 0), error);
+    // One frame needs no decoder threads: frame threading only delays it, and
+    // grabs for a list of files run side by side anyway.
+    auto decoder = Decoder::Open(input.context(), stream, options_.threads > 0 ? options_.threads : 1, error);
     if (!decoder)
         return nullptr;
     input.DiscardAllBut({index});
     Adjustments notes;
-    input.SeekTo(options_.startUs, &notes);
+    if (!input.SeekToIndexedKeyFrame(index, options_.startUs))
+        input.SeekTo(options_.startUs, &notes);
     for (const std::string& note : notes)
         channel_.Text(TextLevel::Info, note);
 

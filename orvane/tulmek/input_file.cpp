@@ -105,6 +105,19 @@ void InputFile::SeekTo(int64_t startUs, Adjustments* notes) {
     }
 }
 
+bool InputFile::SeekToIndexedKeyFrame(int index, int64_t startUs) {
+    AVStream* st = stream(index);
+    if (startUs <= 0 || avformat_index_get_entries_count(st) <= 0)
+        return false;
+    const int64_t zero = startTimeUs_ - offsetUs_ + startUs;
+    const int64_t target = av_rescale_q(zero, AVRational{1, AV_TIME_BASE}, st->time_base);
+    const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(st, target, AVSEEK_FLAG_BACKWARD);
+    if (!key || avformat_seek_file(context_.get(), index, INT64_MIN, key->timestamp, key->timestamp, 0) < 0)
+        return false;
+    zeroUs_ = zero;
+    return true;
+}
+
 int64_t InputFile::durationUs() const {
     return context_->duration != AV_NOPTS_VALUE && context_->duration > 0 ? context_->duration : 0;
 }

@@ -44,6 +44,11 @@ public:
     // the zero of the output timeline. Without a working seek, decoding starts at
     // the beginning and the frames before the start are dropped later.
     void SeekTo(int64_t startUs, Adjustments* notes);
+    // The same for one picture of stream `index`: straight to the key frame at or
+    // before `startUs` that the file's index lists, so that only the frames from
+    // there are decoded. False, with nothing moved, when the file has no index
+    // for the stream (then SeekTo).
+    bool SeekToIndexedKeyFrame(int index, int64_t startUs);
 
     // Output time (µs) = stream time (µs) - zeroUs().
     int64_t zeroUs() const { return zeroUs_; }

@@ -12,6 +12,9 @@
 #include "platform/registry_profile.h"
 
 #include "test_support.h"
+#include "window_test_util.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -46,6 +49,27 @@ inline int RunApp(const std::vector<std::string>& args,
     converter::ConverterApp app(std::move(hooks));
     return app.Run(args);
 }
+
+// Waits until the files handed to the window have all been probed and listed.
+inline bool WaitUntilAdded(converter::MainWindow& w, int ms = 60000) {
+    return WaitUntil([&] { return !w.Adding(); }, ms);
+}
+
+// A still picture (PNG) that the converter refuses to list.
+inline std::string StillPicture() {
+    return testsupport::MakeClip("still_64x48.png", {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=1", "-frames:v", "1"});
+}
+
+// Tests of the running application: private settings and data, the build tree
+// as the installation, a scratch folder, message boxes answered and noted.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseBuildTreeAsAppFolder(); }
+
+    testsupport::IsolatedHome home;
+    testsupport::TempDir dir;
+    MessageBoxWatcher boxes;
+};
 
 inline converter::ConverterSettings StoredSettings() {
     converter::ConverterSettings settings;

@@ -78,14 +78,7 @@ std::vector<std::string> ConvertingFiles(const std::string& folder) {
     return names;
 }
 
-class ConvertE2E : public ::testing::Test {
-protected:
-    void SetUp() override { UseBuildTreeAsAppFolder(); }
-
-    testsupport::IsolatedHome home;
-    testsupport::TempDir dir;
-    MessageBoxWatcher boxes;
-};
+class ConvertE2E : public AppTest {};
 
 }  // namespace
 
@@ -96,6 +89,7 @@ TEST_F(ConvertE2E, ConvertsEveryRowToMp4) {
     const std::string out = dir.file("out folder");
     RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
         w.AddPaths({video, audio}, false);
+        ASSERT_TRUE(WaitUntilAdded(w));
         DropPaths(&w, {dir.file("second.mp4")});
         ASSERT_TRUE(WaitUntil([&] { return w.Rows()->Count() == 3; }));
         EXPECT_FALSE(w.Rows()->Item(0)->thumbnail.isNull());  // a video gets its picture
@@ -144,6 +138,7 @@ TEST_F(ConvertE2E, StopInTheMiddleCancelsTheCurrentFile) {
     const std::string out = dir.file("out");
     RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
         w.AddPaths({LongClip(), LongClip()}, false);
+        ASSERT_TRUE(WaitUntilAdded(w));
         ASSERT_EQ(w.Rows()->Count(), 2);
         ChooseMp4AndH264(w);
         SetOutputFolder(w, out);
@@ -167,6 +162,7 @@ TEST_F(ConvertE2E, RemoveWhileTheRowConvertsStopsFirst) {
     const std::string out = dir.file("out");
     RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
         w.AddPaths({LongClip(), testsupport::ClipH264Aac(2.0)}, false);
+        ASSERT_TRUE(WaitUntilAdded(w));
         ChooseMp4AndH264(w);
         SetOutputFolder(w, out);
         PressButton(w, kIdStart);
@@ -186,6 +182,7 @@ TEST_F(ConvertE2E, DraggingTheConvertingRowOutStopsAndRemovesIt) {
     const std::string out = dir.file("out");
     RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
         w.AddPaths({testsupport::ClipH264Aac(2.0), LongClip()}, false);
+        ASSERT_TRUE(WaitUntilAdded(w));
         ChooseMp4AndH264(w);
         SetOutputFolder(w, out);
         PressButton(w, kIdStart);
@@ -213,6 +210,7 @@ TEST_F(ConvertE2E, SaveToInputFoldersNeedsNoOutputFolder) {
     fs::copy_file(testsupport::ClipAudioWav(2.0), dir.file("tone.wav"));
     RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
         w.AddPaths({dir.file("tone.wav")}, false);
+        ASSERT_TRUE(WaitUntilAdded(w));
         ChooseMp4AndH264(w);
         SetOutputFolder(w, "");
         qobject_cast<QCheckBox*>(w.Control(kIdSaveToInputFolders))->click();

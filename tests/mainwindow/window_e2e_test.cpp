@@ -27,18 +27,7 @@ using namespace windowtest;
 
 namespace {
 
-std::string StillPicture() {
-    return testsupport::MakeClip("still_64x48.png", {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=1", "-frames:v", "1"});
-}
-
-class WindowE2E : public ::testing::Test {
-protected:
-    void SetUp() override { UseBuildTreeAsAppFolder(); }
-
-    testsupport::IsolatedHome home;
-    testsupport::TempDir dir;
-    MessageBoxWatcher boxes;
-};
+class WindowE2E : public AppTest {};
 
 }  // namespace
 
@@ -51,6 +40,7 @@ TEST_F(WindowE2E, AddPathsProbesMediaAndSkipsTheRest) {
     std::ofstream(text) << "hello";
     RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
         w.AddPaths({video, StillPicture(), broken, audio, text, dir.file("missing.mp4")}, false);
+        ASSERT_TRUE(WaitUntilAdded(w));
         auto* rows = w.Rows();
         ASSERT_EQ(rows->Count(), 2);
         EXPECT_EQ(rows->CellText(0, filelist::kColumnInput).toStdString(), std::filesystem::path(video).filename().string());
@@ -120,6 +110,7 @@ TEST_F(WindowE2E, DoubleClickOnAnEmptyListAddsFiles) {
         });
         const QPoint empty(20, w.FileList()->viewport()->height() - 10);
         QTest::mouseDClick(w.FileList()->viewport(), Qt::LeftButton, {}, empty);
+        ASSERT_TRUE(WaitUntilAdded(w));
         ASSERT_EQ(w.Rows()->Count(), 2);
         std::set<std::string> added = {w.Rows()->Item(0)->sourcePath, w.Rows()->Item(1)->sourcePath};
         EXPECT_EQ(added, (std::set<std::string>{video, audio}));
@@ -195,6 +186,7 @@ TEST_F(WindowE2E, AddFolderRunsThePickerAndRemembersItsChoices) {
             picker->accept();
         });
         w.ExecuteCommand(kCmdAddFolder);
+        ASSERT_TRUE(WaitUntilAdded(w));
         EXPECT_EQ(InputNames(w), (std::vector<std::string>{"a.mp4", "b.wav", "c.mp4", "d.mp4"}));
     });
     const ConverterSettings stored = StoredSettings();
