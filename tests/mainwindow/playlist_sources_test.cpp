@@ -45,6 +45,7 @@ TEST_F(PlaylistSources, AnM3uOfThreeClipsAddsThreeRowsThroughAddPaths) {
     std::filesystem::current_path("/");  // relative entries must not depend on the current folder
     RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
         w.AddPaths({dir.file("three.M3U")}, false);
+        ASSERT_TRUE(WaitUntilAdded(w));
         EXPECT_EQ(SourcesOf(w), (std::vector<std::string>{dir.file("near clip.mp4"), absolute,
                                                           dir.file("sub/Grüße 100%.wav")}));
     });
@@ -61,6 +62,7 @@ TEST_F(PlaylistSources, PlsEntriesAreAddedAndUnreadablePlaylistsAddNothing) {
     RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
         w.AddPaths({dir.file("list.pls"), dir.file("broken.pls"), dir.file("binary.m3u"), dir.file("nothing.m3u")},
                    false);
+        ASSERT_TRUE(WaitUntilAdded(w));
         // The missing entry is skipped like any file that cannot be probed.
         EXPECT_EQ(SourcesOf(w), (std::vector<std::string>{clip}));
     });
