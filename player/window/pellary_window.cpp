@@ -5,6 +5,8 @@
 #include "common/desktop/mime_defaults.h"
 #include "common/desktop/power_off.h"
 #include "common/desktop/screen_saver.h"
+#include "common/update/dialog_prompts.h"
+#include "common/update/update_checker.h"
 #include "player/app/player_paths.h"
 #include "player/frame/control_bar.h"
 #include "player/frame/main_frame.h"
@@ -193,6 +195,20 @@ void PellaryWindow::StoreSettings() {
     s.transparent = f.transparent;
 }
 
+update::UpdateChecker* AttachPellaryUpdateCheck(QWidget& window, PlayerSettings& settings) {
+    update::UpdateProduct product;
+    product.name = kAppName;
+    product.version = "3.0.0";
+    product.registryRoot = kRegistryRoot;
+    product.updateUrl = "https://www.vantrel.example/pellary/update.xml";
+    product.productUrl = "https://www.vantrel.example/pellary/whatsnew";
+    product.checkMessage = kMsgUpdateCheck;
+    product.autoCheck = [&settings] { return settings.autoCheckUpdate != 0; };
+    product.setAutoCheck = [&settings](bool on) { settings.autoCheckUpdate = on; };
+    product.interval = [&settings] { return settings.autoCheckUpdateEvery; };
+    return update::AttachUpdateChecker(window, std::move(product));
+}
+
 bool RegisterPellaryOnDesktop(const PlayerSettings& settings) {
     const desktop::XdgDirs dirs = desktop::XdgDirs::FromEnvironment();
     desktop::InstallMimePackage(dirs, "vantrel-pellary-playlist",
@@ -216,6 +232,7 @@ PlayerApp::Hooks WindowHooks() {
         RegisterPellaryOnDesktop(app.Settings());
         PellaryWindow window(app);
         CMainFrame& frame = window.Frame();
+        AttachPellaryUpdateCheck(frame, app.Settings())->PostStartupCheck();
         frame.show();
         QApplication::exec();
         window.StoreSettings();

@@ -7,8 +7,14 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace playback {
 class PlaybackController;
+}
+
+namespace update {
+class UpdateChecker;
 }
 
 namespace player {
@@ -33,6 +39,12 @@ private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };
+
+// The message the player posts itself at start-up to check for a newer version.
+constexpr unsigned kMsgUpdateCheck = 1464;
+
+// The window's update checker, on Pellary's own settings and addresses.
+update::UpdateChecker* AttachPellaryUpdateCheck(QWidget& window, PlayerSettings& settings);
 
 // The MIME type of ".play" files, defined by our own shared-mime-info package.
 constexpr char kPlaylistMimeType[] = "application/x-vantrel-play";
