@@ -165,18 +165,6 @@ QPixmap BarImage(int bitmap, const QSize& size, qreal devicePixelRatio) {
     return pixmap;
 }
 
-QPixmap LoadingDot(bool active, qreal devicePixelRatio) {
-    QPixmap pixmap(QSize(9, 9) * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(active ? kGlyph : kGlyphDim.darker(160));
-    p.drawEllipse(QRectF(0.5, 0.5, 8, 8));
-    return pixmap;
-}
-
 QPixmap BarBackgroundStrip(int height) {
     QPixmap strip(8, std::max(1, height));
     QPainter p(&strip);

@@ -10,7 +10,6 @@ namespace player {
 enum BarBitmap {
     kBmpLeaveFullScreen = 131,
     kBmpPlay = 133,
-    kBmpLoadingDots = 134,
     kBmpEnterFullScreen = 137,
     kBmpStop = 139,
     kBmpPrevious = 141,
@@ -30,9 +29,6 @@ enum BarBitmap {
 // The picture of a button or thumb, `size` device-independent pixels; a null
 // pixmap for an unknown number.
 QPixmap BarImage(int bitmap, const QSize& size, qreal devicePixelRatio = 1.0);
-
-// One of the two 9 x 9 loading dots: the first image, or the second (active).
-QPixmap LoadingDot(bool active, qreal devicePixelRatio = 1.0);
 
 // The bar's background: an 8-pixel strip repeated across the bar.
 QPixmap BarBackgroundStrip(int height);

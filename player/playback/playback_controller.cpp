@@ -317,7 +317,10 @@ void PlaybackController::UpdateScreenSaver() {
 
 void PlaybackController::OnToolText(const std::string& text) { emit toolText(QString::fromStdString(text)); }
 
-void PlaybackController::OnLoading(bool loading) { emit loadingChanged(loading); }
+void PlaybackController::OnLoading(bool loading) {
+    window_.SetLoading(loading);
+    emit loadingChanged(loading);
+}
 
 void PlaybackController::OnStream(int kind) {
     if (kind == kStreamVideo && (engine_.VideoWidth() % 2 != 0 || engine_.VideoHeight() % 2 != 0))

@@ -3,11 +3,18 @@
 #include "player/playback/video_layout.h"
 #include "platform/copydata_wire.h"
 
+#include <QPainter>
 #include <QPalette>
 
 namespace playback {
 
-PlaybackWindow::PlaybackWindow(QWidget* parent) : QWidget(parent), surface_(new QWidget(this)) {
+PlaybackWindow::PlaybackWindow(QWidget* parent)
+    : QWidget(parent), surface_(new QWidget(this)), loadingTimer_(new QTimer(this)) {
+    loadingTimer_->setInterval(300);
+    connect(loadingTimer_, &QTimer::timeout, this, [this] {
+        loadingDot_ = (loadingDot_ + 1) % 3;
+        update();
+    });
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -58,6 +65,30 @@ void PlaybackWindow::ShowSurface(bool show) {
     surface_->setVisible(show);
     if (!show)
         sentSize_ = QSize();
+}
+
+void PlaybackWindow::SetLoading(bool loading) {
+    loadingDot_ = loading ? 0 : -1;
+    if (loading)
+        loadingTimer_->start();
+    else
+        loadingTimer_->stop();
+    update();
+}
+
+void PlaybackWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (loadingDot_ < 0)
+        return;
+    // A row 45 pixels wide: three 9 x 9 dots, 18 pixels apart.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QPoint origin((width() - 45) / 2, (height() - 9) / 2);
+    for (int dot = 0; dot < 3; ++dot) {
+        painter.setBrush(dot == loadingDot_ ? QColor(224, 224, 224) : QColor(80, 80, 80));
+        painter.drawEllipse(QRectF(origin.x() + dot * 18 + 0.5, origin.y() + 0.5, 8, 8));
+    }
 }
 
 void PlaybackWindow::resizeEvent(QResizeEvent* event) {

@@ -9,6 +9,7 @@
 #include "platform/message_window.h"
 #include "platform/window_message.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace playback {
@@ -26,6 +27,10 @@ public:
     // Places the surface for the current video and zoom (Zoom of the engine).
     void LayoutVideo();
     void ShowSurface(bool show);
+    // The loading animation: three dots in the middle, the active one moving
+    // every 300 ms, from the start of a playback until it has started or stopped.
+    void SetLoading(bool loading);
+    int LoadingDot() const { return loadingDot_; }  // -1 while hidden
 
     int64_t OnWindowMessage(uint32_t message, int64_t wParam, int64_t lParam) override;
 
@@ -35,12 +40,15 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     PlaybackEngine engine_;
     platform::MessageWindow messages_;
     QWidget* surface_;
     QSize sentSize_;
+    QTimer* loadingTimer_;
+    int loadingDot_ = -1;
 };
 
 }  // namespace playback
