@@ -293,7 +293,8 @@ TEST_F(PlaybackControllerTest, AnOddVideoSizeSetsZoomTo100) {
     ASSERT_TRUE(WaitState(kStatePlaying));
     EXPECT_EQ(window->Engine().VideoWidth(), 161);
     EXPECT_EQ(controller->Settings().Zoom, 100);
-    EXPECT_EQ(window->Surface()->geometry(), QRect(79, 59, 161, 121));
+    // The display width follows the aspect, rounded up to an even number.
+    EXPECT_EQ(window->Surface()->geometry(), QRect(79, 59, 162, 121));
 }
 
 TEST_F(PlaybackControllerTest, VolumeMuteAndTheAfterPlaybackOptions) {

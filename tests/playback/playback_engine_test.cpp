@@ -130,8 +130,8 @@ TEST(VideoLayout, FitsOrZoomsTheDisplaySizeCentred) {
         {100, {640, 480}, 176, 144, 16, 9, QRect(192, 168, 256, 144)},  // display size
         {200, {640, 480}, 320, 240, 4, 3, QRect(0, 0, 640, 480)},
         {50, {640, 480}, 320, 240, 0, 0, QRect(240, 180, 160, 120)},    // no aspect: square pixels
-        {100, {640, 480}, 0, 0, 0, 0, QRect(0, 0, 640, 480)},           // nothing known yet
+        {100, {640, 480}, 0, 0, 0, 0, QRect()},                          // nothing known yet
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LayoutVideo(c.area, c.w, c.h, c.num, c.den, c.zoom), c.expected) << c.zoom << " " << c.w;
+        EXPECT_EQ(LayOutVideo({c.w, c.h, c.num, c.den}, c.zoom, c.area), c.expected) << c.zoom << " " << c.w;
 }

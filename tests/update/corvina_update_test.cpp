@@ -7,6 +7,7 @@
 #include "common/widgets/control_id.h"
 #include "converter/mainwindow/main_ids.h"
 #include "converter/mainwindow/update_command.h"
+#include "shellext/shell_extension_registrar.h"
 
 #include "loopback_server.h"
 #include "test_support.h"
@@ -45,7 +46,7 @@ void RunCorvina(std::vector<std::string>& opened, const std::function<void(MainW
     hooks.loadCatalogue = [&](ConverterApp&) { catalog::LoadCatalogFromDataFolder(formats, GetDataFolder()); };
     hooks.saveCatalogue = [&](ConverterApp&) { catalog::SaveCatalog(formats); };
     hooks.runMainWindow = [&](ConverterApp& app) {
-        UnavailableShellExtension registrar;
+        shellext::ShellExtensionRegistrar registrar(shellext::kCorvinaShell, testsupport::BuildRoot());
         std::unique_ptr<MainWindow> window = MakeMainWindow(app, formats, registrar);
         AttachUpdateCheck(*window, app.Settings(),
                           std::make_unique<update::DialogPrompts>(
