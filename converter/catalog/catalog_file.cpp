@@ -146,7 +146,11 @@ bool ReadPreset(const XMLElement* e, FormatPreset& target) {
         if (const char* preset = a->Attribute("Preset"))
             r.audioPreset.Assign(preset);
     }
-    return AssignPreset(target, r);
+    // An unknown codec fails the preset as a whole: a Custom preset left with one
+    // entry would be written back without the other and lose more at the next start.
+    if (!AssignPreset(target, r))
+        return fail();
+    return true;
 }
 
 void ReadFormat(const XMLElement* e, MediaFormat& format) {

@@ -472,6 +472,23 @@ TEST(CatalogFile, FormatsAndCustomPresets) {
     EXPECT_TRUE(catalog->FindFormat("MC_iPhone")->presets.empty());
 }
 
+// One unknown codec fails the whole Custom preset: a known video entry kept alone would
+// be written back without its audio and lose the video part at the next start.
+TEST(CatalogFile, CustomPresetWithOneUnknownCodecHasNoEntriesAndWritesTheSameAgain) {
+    TempDir dir;
+    const std::string path = dir.file("MediaFormats.xml");
+    WriteText(path, Document(PresetElement("Name=\"Custom\" Flags=\"0\"",
+                                           VideoElement() + AudioElement("AC_nothing"), "CustomFormat")));
+    auto first = Inspect(path);
+    const FormatPreset& custom = *first->FindFormat("MC_mp4")->customPreset;
+    EXPECT_FALSE(custom.videoEntry);
+    EXPECT_FALSE(custom.audioEntry);
+    const std::string once = dir.file("once.xml"), twice = dir.file("twice.xml");
+    ASSERT_EQ(WriteCatalogFile(once, *first), 0);
+    ASSERT_EQ(WriteCatalogFile(twice, *Inspect(once)), 0);
+    EXPECT_EQ(ReadText(once), ReadText(twice));
+}
+
 TEST(CatalogFile, GroupOrderInTheFileDoesNotMatter) {
     TempDir dir;
     auto catalog = MakeBuiltInCatalog();

@@ -3,6 +3,7 @@
 #include "converter/catalog/catalog_file.h"
 #include "fuzz_support.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -41,6 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!"the written catalogue is taken");
     }
     FUZZ_CHECK(catalog::WriteCatalogFile(second, reloaded) == 0);
-    FUZZ_CHECK(ReadBack(first) == ReadBack(second));
+    const std::string a = ReadBack(first), b = ReadBack(second);
+    if (a != b) {
+        const size_t at = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+        const size_t from = at < 200 ? 0 : at - 200;
+        std::fprintf(stderr, "written first:\n%s\nwritten again:\n%s\n", a.substr(from, 400).c_str(),
+                     b.substr(from, 400).c_str());
+        FUZZ_CHECK(!"the catalogue is written the same way twice");
+    }
     return 0;
 }
