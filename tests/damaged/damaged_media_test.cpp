@@ -57,13 +57,6 @@ BoundedRun RunWithDeadline(std::chrono::seconds deadline, const std::function<in
     return {result, timedOut};
 }
 
-std::vector<std::string> FilesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
 struct Clip {
     const char* name;
     std::string (*make)();
@@ -116,6 +109,21 @@ protected:
     // Every run leaves the damaged file as it was.
     void TearDown() override { EXPECT_TRUE(testsupport::ReadFile(input_) == damaged_) << "the input was changed"; }
 
+    // The run ended before its deadline and left either a finished output, which
+    // `isWhole` looks at, or nothing at all.
+    void ExpectInTimeWithWholeOutputOrNone(const BoundedRun& run, const std::string& output,
+                                           const std::function<void()>& isWhole) {
+        EXPECT_FALSE(run.timedOut);
+        if (run.result == 0) {
+            isWhole();
+            fs::remove(output);
+        }
+        std::string left;
+        for (const auto& entry : fs::directory_iterator(outputs_.path()))
+            left += " " + entry.path().filename().string();
+        EXPECT_TRUE(left.empty()) << "left behind:" << left;
+    }
+
     testsupport::TempDir inputs_;
     testsupport::TempDir outputs_;
     std::string input_;
@@ -128,13 +136,10 @@ TEST_P(DamagedMedia, ProberAnswersInTimeWithADocumentOrNothing) {
     prober.SetToolPath(testsupport::ToolPath("Sarvit"));
     const BoundedRun run = RunWithDeadline(
         kProbeDeadline, [&](int32_t* cancel) { return prober.SetPathsAndRun(input_, xml, cancel); });
-    EXPECT_FALSE(run.timedOut);
-    if (run.result == 0) {
+    ExpectInTimeWithWholeOutputOrNone(run, xml, [&] {
         tools::MediaInfo info;
         EXPECT_EQ(tools::ReadMediaInfos(xml, info), 0) << testsupport::ReadFile(xml);
-        fs::remove(xml);
-    }
-    EXPECT_TRUE(FilesIn(outputs_.path()).empty()) << "left behind: " << FilesIn(outputs_.path()).front();
+    });
 }
 
 TEST_P(DamagedMedia, ConversionEndsInTimeWithAWholeFileOrNone) {
@@ -148,12 +153,10 @@ TEST_P(DamagedMedia, ConversionEndsInTimeWithAWholeFileOrNone) {
     params.videoCodec = "mpeg4";
     params.audioCodec = "libmp3lame";
     const BoundedRun run = RunWithDeadline(kToolDeadline, [&](int32_t* cancel) { return encoder.Encode(cancel); });
-    EXPECT_FALSE(run.timedOut);
-    if (run.result == 0) {
-        EXPECT_GT(fs::file_size(out), 0u);
-        fs::remove(out);
-    }
-    EXPECT_TRUE(FilesIn(outputs_.path()).empty()) << "left behind: " << FilesIn(outputs_.path()).front();
+    ExpectInTimeWithWholeOutputOrNone(run, out, [&] {
+        tools::MediaInfo info;
+        EXPECT_EQ(tools::ProbeMediaFile(testsupport::ToolPath("Sarvit"), out, info, nullptr), 0);
+    });
 }
 
 TEST_P(DamagedMedia, FrameGrabEndsInTimeWithAPictureOrNone) {
@@ -163,12 +166,7 @@ TEST_P(DamagedMedia, FrameGrabEndsInTimeWithAPictureOrNone) {
     const BoundedRun run = RunWithDeadline(kToolDeadline, [&](int32_t* cancel) {
         return encoder.GrabFrame(input_, picture, 1000, nullptr, cancel);
     });
-    EXPECT_FALSE(run.timedOut);
-    if (run.result == 0) {
-        EXPECT_GT(fs::file_size(picture), 0u);
-        fs::remove(picture);
-    }
-    EXPECT_TRUE(FilesIn(outputs_.path()).empty()) << "left behind: " << FilesIn(outputs_.path()).front();
+    ExpectInTimeWithWholeOutputOrNone(run, picture, [&] { EXPECT_GT(fs::file_size(picture), 0u); });
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return CaseText(info.param); }
