@@ -238,6 +238,8 @@ bool ParseData(std::string_view data, RegValue& v) {
         std::string_view rest;
         if (!ParseQuoted(data, v.text, rest) || !TrimLeft(rest).empty())
             return false;
+        // A string ends at its first NUL, as in the hex(1) form it is written back in.
+        v.text.resize(std::min(v.text.size(), v.text.find('\0')));
         v.type = RegType::String;
         return true;
     }

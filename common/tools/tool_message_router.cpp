@@ -50,6 +50,8 @@ bool RouteToolMessage(int64_t dwData, const void* data, uint32_t size, int64_t* 
         return false;
     alignas(8) ToolMessage record;
     std::memcpy(&record, data, sizeof record);
+    // Listeners are promised a zero-terminated text; a peer need not send one.
+    record.text[sizeof record.text - 1] = '\0';
 
     Encoder* encoder = nullptr;
     {

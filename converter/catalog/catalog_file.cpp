@@ -146,7 +146,11 @@ bool ReadPreset(const XMLElement* e, FormatPreset& target) {
         if (const char* preset = a->Attribute("Preset"))
             r.audioPreset.Assign(preset);
     }
-    return AssignPreset(target, r);
+    // An unknown codec fails the preset as a whole: a Custom preset left with one
+    // entry would be written back without the other and lose more at the next start.
+    if (!AssignPreset(target, r))
+        return fail();
+    return true;
 }
 
 void ReadFormat(const XMLElement* e, MediaFormat& format) {
@@ -154,6 +158,11 @@ void ReadFormat(const XMLElement* e, MediaFormat& format) {
     FlagsAttribute(e, "Flags", &format.flags);
     // The group mark tells headings from formats in the lists; a file cannot move it.
     format.flags &= ~kItemIsGroup;
+    // Flags that give the format other streams than built in need other entries in
+    // its Custom preset too (or none, as for any preset that fails); else it would be
+    // written back in a form that reads differently.
+    if (format.customPreset)
+        AssignPreset(*format.customPreset, format.customPreset->settings);
     IntAttribute(e, "DefaultFormat", &format.defaultPreset);
     for (const XMLElement* p = e->FirstChildElement("PresetFormat"); p;
          p = p->NextSiblingElement("PresetFormat")) {

@@ -311,7 +311,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options* opti
     ParseState state{*options, std::nullopt, false};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.empty() || arg[0] != '-') {
+        if (arg.empty())
+            return Fail("an empty argument is no output file name");
+        if (arg[0] != '-') {
             if (state.outputSeen)
                 return Fail("more than one output file given ('" + options->output + "' and '" + arg + "')");
             options->output = arg;

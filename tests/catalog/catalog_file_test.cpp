@@ -472,6 +472,40 @@ TEST(CatalogFile, FormatsAndCustomPresets) {
     EXPECT_TRUE(catalog->FindFormat("MC_iPhone")->presets.empty());
 }
 
+// A Custom preset whose entries do not fit what was read has none: a known video entry
+// kept alone, or entries for streams the file's flags took away, would be written back
+// in a form that reads differently and lose more at every start.
+TEST(CatalogFile, CustomPresetsThatDoNotFitHaveNoEntriesAndWriteTheSameAgain) {
+    std::string mp3WithVideo = Document("");
+    const std::string mp3Flags = "<MC_mp3 Name=\"MP3\" Flags=\"2\"";
+    mp3WithVideo.replace(mp3WithVideo.find(mp3Flags), mp3Flags.size(), "<MC_mp3 Name=\"MP3\" Flags=\"3\"");
+    const struct {
+        const char* what;
+        std::string text;
+        const char* format;
+    } cases[] = {
+        {"unknown audio codec",
+         Document(PresetElement("Name=\"Custom\" Flags=\"0\"", VideoElement() + AudioElement("AC_nothing"),
+                                "CustomFormat")),
+         "MC_mp4"},
+        {"flags give an audio format video", mp3WithVideo, "MC_mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("MediaFormats.xml");
+        WriteText(path, c.text);
+        auto first = Inspect(path);
+        const FormatPreset& custom = *first->FindFormat(c.format)->customPreset;
+        EXPECT_FALSE(custom.videoEntry);
+        EXPECT_FALSE(custom.audioEntry);
+        const std::string once = dir.file("once.xml"), twice = dir.file("twice.xml");
+        ASSERT_EQ(WriteCatalogFile(once, *first), 0);
+        ASSERT_EQ(WriteCatalogFile(twice, *Inspect(once)), 0);
+        EXPECT_EQ(ReadText(once), ReadText(twice));
+    }
+}
+
 TEST(CatalogFile, GroupOrderInTheFileDoesNotMatter) {
     TempDir dir;
     auto catalog = MakeBuiltInCatalog();

@@ -40,6 +40,7 @@ const BadLine kBadLines[] = {
     {"bad_pixel_format", {"-i", "@IN", "-pix_fmt", "yuv999p", "-y", "@OUT"}, "-pix_fmt"},
     {"map_of_missing_input", {"-i", "@IN", "-map", "0:0", "-map", "1:1", "-y", "@OUT"}, "-map"},
     {"no_output", {"-i", "@IN", "-y"}, "output"},
+    {"empty_output", {"-i", "@IN", "-y", ""}, "output"},
     {"no_input", {"-y", "@OUT"}, "input"},
     {"two_outputs", {"-i", "@IN", "-y", "@OUT", "other.mp4"}, "other.mp4"},
 };
