@@ -54,15 +54,17 @@ InstallResult WriteIfChanged(const std::string& path, const std::string& bytes) 
 }  // namespace
 
 std::string QuoteExecArgument(const std::string& argument) {
-    std::string quoted = "\"";
+    // Plain paths stay bare: simple readers of Exec (xdg-mime among them) do not undo quotes.
+    const bool reserved = argument.empty() || argument.find_first_of(" \t\n\"'\\><~|&;$*?#()`") != std::string::npos;
+    std::string quoted = reserved ? "\"" : "";
     for (char c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
+        if (reserved && (c == '"' || c == '`' || c == '$' || c == '\\'))
             quoted += '\\';
         quoted += c;
         if (c == '%')
             quoted += '%';
     }
-    return quoted + "\"";
+    return reserved ? quoted + "\"" : quoted;
 }
 
 std::string DesktopEntry::Text() const {

@@ -24,8 +24,8 @@ struct DesktopEntry {
     std::string Text() const;
 };
 
-// The Exec form of one argument: always double-quoted, with the characters
-// the quoting rules reserve escaped, and "%" doubled.
+// The Exec form of one argument: "%" doubled, and double-quoted with the
+// characters the quoting rules reserve escaped when it holds any of them.
 std::string QuoteExecArgument(const std::string& argument);
 
 // The MIME types a file extension (".mkv") stands for in the shared MIME

@@ -1,5 +1,6 @@
 // The converter's start-up sequence, in process with its hooks and as the real
 // program on the offscreen platform.
+#include "common/desktop/desktop_entry.h"
 #include "converter/app/converter_app.h"
 #include "converter/app/converter_paths.h"
 #include "converter/app/placeholder_window.h"
@@ -137,7 +138,8 @@ TEST(CorvinaProgram, TerminationSignalsCloseTheWindowAndWriteTheSettings) {
         // Every start refreshes the program's desktop entry and icon.
         std::ifstream entry(home.path() / "data/applications/org.vantrel.Corvina.desktop");
         const std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
-        EXPECT_NE(text.find("Exec=\"" + testsupport::BuildRoot() + "/Corvina\" %F\n"), std::string::npos) << text;
+        const std::string exec = desktop::QuoteExecArgument(testsupport::BuildRoot() + "/Corvina");
+        EXPECT_NE(text.find("Exec=" + exec + " %F\n"), std::string::npos) << text;
         EXPECT_NE(text.find("video/mp4;"), std::string::npos) << text;
         EXPECT_TRUE(std::filesystem::exists(home.path() / "data/icons/hicolor/scalable/apps/org.vantrel.Corvina.svg"));
     }

@@ -58,6 +58,8 @@ TEST(DesktopEntry, PassesTheValidatorWithAnAwkwardProgramPath) {
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString();
     EXPECT_EQ(run.readAllStandardOutput().toStdString(), "");
 
+    EXPECT_EQ(QuoteExecArgument("/usr/bin/Pellary"), "/usr/bin/Pellary");
+    EXPECT_EQ(QuoteExecArgument("/opt/100%/Pellary"), "/opt/100%%/Pellary");
     entry.program = "/bad\nline";
     EXPECT_EQ(InstallDesktopEntry(dirs, entry), InstallResult::Failed);
 }

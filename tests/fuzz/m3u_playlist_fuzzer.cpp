@@ -1,0 +1,13 @@
+// An ".m3u" playlist as both programs read it, relative entries resolved
+// against the playlist's folder.
+#include "fuzz_support.h"
+#include "player/playlist/playlist_format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    playlist::PlaylistData list;
+    if (playlist::ReadM3uPlaylist(fuzzsupport::Bytes(data, size), "/media/lists", list) != 0)
+        return 0;
+    for (const playlist::PlaylistItem& item : list.Items())
+        FUZZ_CHECK(!item.file.empty());
+    return 0;
+}
