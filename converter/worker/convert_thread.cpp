@@ -79,7 +79,8 @@ ConvertItem CopyJob(const ConvertItem& item) {
     job.jobFlags = item.jobFlags;
     job.sourcePath = item.sourcePath;
     job.outputFolder = item.outputFolder;
-    job.preset = item.preset;
+    // A copy: the formats manager may edit the preset while this file converts.
+    job.preset = item.preset ? std::make_shared<catalog::FormatPreset>(*item.preset) : nullptr;
     job.cutStart = item.cutStart;
     job.cutEnd = item.cutEnd;
     job.volume = item.volume;
