@@ -6,6 +6,7 @@
 #include "common/tools/media_info.h"
 #include "common/tools/probe.h"
 #include "damage.h"
+#include "damaged_cases.h"
 #include "platform/process_runner.h"
 #include "test_support.h"
 
@@ -20,6 +21,7 @@
 
 namespace fs = std::filesystem;
 using damage::Kind;
+using namespace damagedcases;
 
 namespace {
 
@@ -55,42 +57,6 @@ BoundedRun RunWithDeadline(std::chrono::seconds deadline, const std::function<in
     done.notify_one();
     watchdog.join();
     return {result, timedOut};
-}
-
-struct Clip {
-    const char* name;
-    std::string (*make)();
-};
-
-const Clip kClips[] = {
-    {"H264Aac", [] { return testsupport::ClipH264Aac(2.0); }},
-    {"Mpeg2Program", sarvitclips::Mpeg2Program},
-    {"Vp8Vorbis", sarvitclips::Vp8Vorbis},
-    {"Mp3WithCover", sarvitclips::Mp3WithCover},
-};
-
-struct Case {
-    const Clip* clip;
-    Kind kind;
-    uint32_t seed;
-};
-
-std::string CaseText(const Case& c) {
-    return std::string(c.clip->name) + "_" + damage::KindName(c.kind) + "_" + std::to_string(c.seed);
-}
-
-void PrintTo(const Case& c, std::ostream* out) { *out << CaseText(c); }
-
-std::vector<Case> AllCases() {
-    std::vector<Case> cases;
-    for (const Clip& clip : kClips) {
-        for (uint32_t seed : {1u, 2u, 3u})
-            cases.push_back({&clip, Kind::FlippedBits, seed});
-        cases.push_back({&clip, Kind::CutShort, 4});
-        cases.push_back({&clip, Kind::RepeatedBlock, 5});
-        cases.push_back({&clip, Kind::ZeroedBlock, 6});
-    }
-    return cases;
 }
 
 class DamagedMedia : public ::testing::TestWithParam<Case> {
@@ -168,8 +134,6 @@ TEST_P(DamagedMedia, FrameGrabEndsInTimeWithAPictureOrNone) {
     });
     ExpectInTimeWithWholeOutputOrNone(run, picture, [&] { EXPECT_GT(fs::file_size(picture), 0u); });
 }
-
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return CaseText(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Clips, DamagedMedia, ::testing::ValuesIn(AllCases()), CaseName);
 
