@@ -7,6 +7,7 @@
 #include <tinyxml2.h>
 
 #include <charconv>
+#include <algorithm>
 #include <cstring>
 
 namespace playlist {
@@ -15,10 +16,17 @@ namespace {
 
 constexpr char kGenerator[] = "Vantrel Pellary";
 
-const char* ChildText(const tinyxml2::XMLElement* parent, const char* name) {
+// XML turns every line end into LF when read; the parser can leave a lone CR
+// behind an unknown entity, which would read back differently once written.
+std::string TextOf(const char* text) {
+    std::string value = text ? text : "";
+    std::replace(value.begin(), value.end(), '\r', '\n');
+    return value;
+}
+
+std::string ChildText(const tinyxml2::XMLElement* parent, const char* name) {
     const tinyxml2::XMLElement* child = parent->FirstChildElement(name);
-    const char* text = child ? child->GetText() : nullptr;
-    return text ? text : "";
+    return TextOf(child ? child->GetText() : nullptr);
 }
 
 // An attribute's number when the whole value is one; the field stays otherwise.
@@ -51,10 +59,8 @@ bool ReadPlay(const tinyxml2::XMLElement* play, PlaylistItem& item) {
             field = &item.title, title = true;
         else if (!artwork && std::strcmp(name, "Artwork") == 0)
             field = &item.artwork, artwork = true;
-        if (field) {
-            if (const char* text = e->GetText())
-                field->assign(text);
-        }
+        if (field)
+            *field = TextOf(e->GetText());
     }
     return file;
 }
