@@ -49,9 +49,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options* opti
     bool haveMedia = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const auto spec = std::find_if(std::begin(kOptions), std::end(kOptions),
+        const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
                                        [&](const OptionSpec& s) { return arg == s.name; });
-        if (spec == std::end(kOptions)) {
+        if (option == std::end(kOptions)) {
             if (arg.size() > 1 && arg[0] == '-') {
                 result.error = "unknown option " + arg;
                 return result;
@@ -65,16 +65,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options* opti
             continue;
         }
         if (i + 1 >= args.size()) {
-            result.error = std::string("missing value after ") + spec->name;
+            result.error = std::string("missing value after ") + option->name;
             return result;
         }
         const std::string& value = args[++i];
         int64_t number = 0;
-        if (spec->kind == Kind::Integer && !ParseInteger(value, &number)) {
-            result.error = std::string("not a number after ") + spec->name + ": " + value;
+        if (option->kind == Kind::Integer && !ParseInteger(value, &number)) {
+            result.error = std::string("not a number after ") + option->name + ": " + value;
             return result;
         }
-        spec->store(options, number, value);
+        option->store(options, number, value);
     }
     if (!haveMedia || options->media.empty()) {
         result.error = "no media path";

@@ -64,16 +64,16 @@ std::vector<BarItem> LayOutControlBar(int barWidth, int barHeight, int timeTextW
     std::vector<BarItem> items;
     const int top = (barHeight - kBarButtonHeight) / 2;
     int x = 0;
-    for (const ElementSpec& spec : kElements) {
-        if (spec.element == BarElement::ViewSwitch && !viewSwitchShown)
+    for (const ElementSpec& entry : kElements) {
+        if (entry.element == BarElement::ViewSwitch && !viewSwitchShown)
             continue;
-        int width = spec.width;
-        if (spec.element == BarElement::SeekSlider)
+        int width = entry.width;
+        if (entry.element == BarElement::SeekSlider)
             width = SeekSliderWidth(barWidth, timeTextWidth, viewSwitchShown);
-        else if (spec.element == BarElement::TimeText)
+        else if (entry.element == BarElement::TimeText)
             width = timeTextWidth;
-        x += spec.gapBefore;
-        items.push_back({spec.element, QRect(x, top, width, kBarButtonHeight)});
+        x += entry.gapBefore;
+        items.push_back({entry.element, QRect(x, top, width, kBarButtonHeight)});
         x += width;
     }
     return items;
