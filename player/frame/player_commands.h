@@ -3,28 +3,35 @@
 // builds its menus and shortcuts from them and routes every command by number.
 #pragma once
 
+#include "player/playback/playback_commands.h"
+
 #include <string>
 #include <vector>
 
 namespace player {
 
-// Command numbers of the menus that the frame, the views and the playback handle.
+// Command numbers of the menus that the frame, the views and the playback handle;
+// the playback's own come from its table.
 enum PlayerCommand {
     kCmdOpenFiles = 32821, kCmdOpenFolder = 32822, kCmdOpenUrl = 32829, kCmdProperties = 32806,
-    kCmdRecentFileFirst = 40001, kCmdRecentFileLast = 40100, kCmdClearRecentFiles = 40000,
-    kCmdExit = 57665, kCmdNextPane = 57680, kCmdPreviousPane = 57681, kCmdFullScreen = 32782,
-    kCmdZoomFit = 32796, kCmdZoom50 = 32797, kCmdZoom100 = 32798, kCmdZoom200 = 32799, kCmdZoomStep = 32818,
-    kCmdGridView = 32827, kCmdListView = 59410, kCmdShowDuration = 32816, kCmdShowTitle = 32810,
-    kCmdShowIcon = 32814, kCmdDockingPlaylist = 32778, kCmdShowControlBar = 59392, kCmdTransparent = 32781,
-    kCmdAlwaysOnTop = 32779, kCmdPlayPause = 32771, kCmdStop = 32773, kCmdForward10s = 32791,
-    kCmdBackward10s = 32792, kCmdForward1min = 32793, kCmdBackward1min = 32794, kCmdPrevious = 32774,
-    kCmdNext = 32776, kCmdRepeatAll = 32811, kCmdRepeatCurrent = 32809, kCmdMute = 32802,
-    kCmdVolumeUp = 32800, kCmdVolumeDown = 32801, kCmdCloseAfter = 32819, kCmdShutdownAfter = 32786,
-    kCmdPlaySelected = 32813, kCmdAddFiles = 32775, kCmdAddFolder = 32777, kCmdAddUrls = 32772,
-    kCmdRemove = 32780, kCmdRemoveAll = 32812, kCmdSelectAll = 32808, kCmdMoveUp = 32787, kCmdMoveDown = 32788,
-    kCmdLoadPlaylist = 32784, kCmdSavePlaylist = 32783, kCmdRecentPlaylistFirst = 41001,
-    kCmdRecentPlaylistLast = 41100, kCmdClearRecentPlaylists = 41000, kCmdSettings = 32803, kCmdEmailUs = 32823,
-    kCmdWebSite = 32824, kCmdAbout = 57664, kCmdTimeTextSwitch = 32815,
+    kCmdRecentFileFirst = 40001, kCmdRecentFileLast = 40100, kCmdClearRecentFiles = 40000, kCmdExit = 57665,
+    kCmdNextPane = 57680, kCmdPreviousPane = 57681, kCmdFullScreen = 32782, kCmdZoomFit = 32796,
+    kCmdZoom50 = 32797, kCmdZoom100 = 32798, kCmdZoom200 = 32799, kCmdZoomStep = 32818, kCmdGridView = 32827,
+    kCmdListView = 59410, kCmdShowDuration = 32816, kCmdShowTitle = 32810, kCmdShowIcon = 32814,
+    kCmdDockingPlaylist = 32778, kCmdShowControlBar = 59392, kCmdTransparent = 32781, kCmdAlwaysOnTop = 32779,
+    kCmdPlayPause = playback::kCmdPlayPause, kCmdStop = playback::kCmdStop,
+    kCmdForward10s = playback::kCmdForward10s, kCmdBackward10s = playback::kCmdBackward10s,
+    kCmdForward1min = playback::kCmdForward1m, kCmdBackward1min = playback::kCmdBackward1m,
+    kCmdPrevious = playback::kCmdPrevious, kCmdNext = playback::kCmdNext,
+    kCmdRepeatAll = playback::kCmdRepeatAll, kCmdRepeatCurrent = playback::kCmdRepeatCurrent,
+    kCmdMute = playback::kCmdMute, kCmdVolumeUp = playback::kCmdVolumeUp,
+    kCmdVolumeDown = playback::kCmdVolumeDown, kCmdCloseAfter = playback::kCmdCloseAfterPlayback,
+    kCmdShutdownAfter = playback::kCmdShutdownAfterPlayback, kCmdPlaySelected = 32813, kCmdAddFiles = 32775,
+    kCmdAddFolder = 32777, kCmdAddUrls = 32772, kCmdRemove = 32780, kCmdRemoveAll = 32812,
+    kCmdSelectAll = 32808, kCmdMoveUp = 32787, kCmdMoveDown = 32788, kCmdLoadPlaylist = 32784,
+    kCmdSavePlaylist = 32783, kCmdRecentPlaylistFirst = 41001, kCmdRecentPlaylistLast = 41100,
+    kCmdClearRecentPlaylists = 41000, kCmdSettings = 32803, kCmdEmailUs = 32823, kCmdWebSite = 32824,
+    kCmdAbout = 57664, kCmdTimeTextSwitch = 32815,
 };
 
 // One item of a menu: a command with its text, a separator (id 0, no
