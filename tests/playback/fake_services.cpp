@@ -1,5 +1,7 @@
 #include "fake_services.h"
 
+#include "test_support.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 
@@ -70,10 +72,7 @@ PrivateBus::~PrivateBus() {
     thread_.wait();
     delete screenSaver_;
     delete logind_;
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    testsupport::EndProcess(pid_);
 }
 
 }  // namespace playbacktest

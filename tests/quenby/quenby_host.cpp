@@ -86,10 +86,7 @@ bool Xvfb::UseForQt() const {
 }
 
 Xvfb::~Xvfb() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    testsupport::EndProcess(pid_);
 }
 
 XWindow::XWindow(int width, int height) {

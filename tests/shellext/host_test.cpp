@@ -158,12 +158,7 @@ public:
         close(fds[0]);
         if (n > 0) display_ = ":" + std::string(number, static_cast<size_t>(n - (number[n - 1] == '\n')));
     }
-    ~PrivateXServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
+    ~PrivateXServer() { testsupport::EndProcess(pid_); }
     const std::string& Display() const { return display_; }
 
 private:
@@ -193,8 +188,7 @@ TEST_F(HostTest, ShiftComesFromTheXServer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     std::filesystem::remove(StandIn() + ".args");
     const auto run = RunHost({"Vantrel.Corvina", file});
-    kill(holder, SIGTERM);
-    waitpid(holder, nullptr, 0);
+    testsupport::EndProcess(holder);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(RecordedArguments(StandIn()), (std::vector<std::string>{file, "/s"}));
 }

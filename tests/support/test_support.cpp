@@ -243,4 +243,19 @@ int RunUntilSignalled(const std::vector<std::string>& argv, int sig, int settleM
     return -2;
 }
 
+void EndProcess(int pid, int graceMs) {
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int waited = 0; waited < graceMs; waited += 20) {
+        if (waitpid(pid, &status, WNOHANG) != 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 }  // namespace testsupport

@@ -36,6 +36,11 @@ RunResult Run(const std::vector<std::string>& argv);
 // within 30 s (it is then killed).
 int RunUntilSignalled(const std::vector<std::string>& argv, int sig, int settleMs);
 
+// Ends a helper process (an X server, a bus): SIGTERM, up to `graceMs` for it to
+// go, then SIGKILL. Always reaps it, so a server stuck in its own shutdown cannot
+// hold a test program (and the pipes ctest reads) open.
+void EndProcess(int pid, int graceMs = 3000);
+
 // Whole file as text ("" when it cannot be read), and writing one.
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);

@@ -87,12 +87,7 @@ public:
         port_ = std::atoi(line.c_str());
         ok_ = ok_ && port_ > 0;
     }
-    ~TlsServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
+    ~TlsServer() { testsupport::EndProcess(pid_); }
     bool Ok() const { return ok_; }
     std::string Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
     std::string CaFile() const { return dir_.file("ca.pem"); }
