@@ -16,9 +16,9 @@ namespace player {
 
 PlayerApp::PlayerApp(Hooks hooks)
     : hooks_(std::move(hooks)), profile_(kRegistryRoot),
-      loader_(std::make_unique<playlist::PlaylistLoader>(document_)) {}
+      threads_(std::make_unique<playlist::PlaylistThreads>(document_, thumbnails_)) {}
 
-PlayerApp::~PlayerApp() { loader_.reset(); }
+PlayerApp::~PlayerApp() { threads_.reset(); }
 
 int PlayerApp::Run(const std::vector<std::string>& args) {
     profile_ = platform::RegistryProfile(kRegistryRoot);
@@ -29,6 +29,8 @@ int PlayerApp::Run(const std::vector<std::string>& args) {
     settings_.Load(profile_, DefaultTempFolder(dataFolder_));
     RegisterPlaylistType(profile_.Store(), platform::RunningProgramPath());
 
+    thumbnails_.Configure(settings_.tempFolder, {settings_.thumbnailWidth, settings_.thumbnailHeight});
+    threads_->SetExtractSettings({settings_.thumbnailTime});
     document_.SetAllowDuplicates(settings_.allowDuplicates != 0);
     document_.SetAddRecentPlaylist([this](const std::string& path) { settings_.recentPlaylists.Add(path); });
     OpenStartingPlaylist();
@@ -64,7 +66,8 @@ void PlayerApp::OpenStartingPlaylist() {
 }
 
 void PlayerApp::ClosePlaylist() {
-    loader_->StopWorkers();
+    threads_->SetClosing();
+    threads_->StopWorkers();
     playlist::CloseDefaultPlaylist(document_, dataFolder_, settings_.loadLastPlaylist != 0, settings_.tempFolder);
 }
 

@@ -5,8 +5,9 @@
 #include "common/tools/tool_locations.h"
 #include "player/app/player_settings.h"
 #include "player/playlist/playlist_document.h"
-#include "player/playlist/playlist_loader.h"
 #include "player/playlist/playlist_model.h"
+#include "player/playlist/playlist_threads.h"
+#include "player/playlist/thumbnail_store.h"
 #include "platform/registry_profile.h"
 
 #include <functional>
@@ -42,7 +43,8 @@ public:
     const std::string& DataFolder() const { return dataFolder_; }
     playlist::PlaylistModel& Model() { return model_; }
     playlist::PlaylistDocument& Document() { return document_; }
-    playlist::PlaylistLoader& Loader() { return *loader_; }
+    playlist::PlaylistThreads& Threads() { return *threads_; }
+    playlist::ThumbnailStore& Thumbnails() { return thumbnails_; }
 
 private:
     // Without paths the default playlist, else the paths (folders with every
@@ -59,7 +61,8 @@ private:
     PlayerSettings settings_;
     playlist::PlaylistModel model_;
     playlist::PlaylistDocument document_{model_};
-    std::unique_ptr<playlist::PlaylistLoader> loader_;
+    playlist::ThumbnailStore thumbnails_;
+    std::unique_ptr<playlist::PlaylistThreads> threads_;
 };
 
 }  // namespace player

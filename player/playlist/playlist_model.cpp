@@ -2,6 +2,8 @@
 
 #include "common/tools/formatters.h"
 
+#include <algorithm>
+
 namespace playlist {
 
 namespace {
@@ -53,6 +55,7 @@ int PlaylistModel::Append(PlaylistItem item) {
     beginInsertRows({}, row, row);
     IndexFile(item.file, 1);
     entries_.push_back(std::move(item));
+    ids_.push_back(nextId_++);
     endInsertRows();
     return row;
 }
@@ -69,6 +72,8 @@ int PlaylistModel::AppendAll(std::vector<PlaylistItem> items) {
         entries_ = std::move(items);
     else
         entries_.insert(entries_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    for (int i = 0; i < count; ++i)
+        ids_.push_back(nextId_++);
     endInsertRows();
     return count;
 }
@@ -82,11 +87,71 @@ void PlaylistModel::Update(int index, PlaylistItem item) {
     emit dataChanged(this->index(index), this->index(index));
 }
 
+void PlaylistModel::Remove(int index) {
+    if (index < 0 || index >= Count())
+        return;
+    beginRemoveRows({}, index, index);
+    IndexFile(entries_[static_cast<size_t>(index)].file, -1);
+    entries_.erase(entries_.begin() + index);
+    ids_.erase(ids_.begin() + index);
+    endRemoveRows();
+    if (current_ == index)
+        SetCurrent(-1);
+    else if (current_ > index)
+        --current_;  // the same entry, one place up: no change to report
+}
+
+bool PlaylistModel::Move(int from, int to) {
+    if (from < 0 || from >= Count() || to < 0 || to >= Count())
+        return false;
+    if (from == to)
+        return true;
+    // Qt's destination is the row the entry goes before, counted before the move.
+    if (!beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
+        return false;
+    const auto shift = [&](auto& list) {
+        if (to > from)
+            std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
+        else
+            std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+    };
+    shift(entries_);
+    shift(ids_);
+    idsSorted_ = false;
+    if (current_ == from)
+        current_ = to;
+    else if (from < current_ && current_ <= to)
+        --current_;
+    else if (to <= current_ && current_ < from)
+        ++current_;
+    endMoveRows();
+    return true;
+}
+
+PlaylistModel::EntryId PlaylistModel::IdAt(int index) const {
+    return index >= 0 && index < Count() ? ids_[static_cast<size_t>(index)] : kNoEntry;
+}
+
+int PlaylistModel::IndexOfId(EntryId id) const {
+    if (id == kNoEntry)
+        return -1;
+    // Ids grow with the index until an entry is moved.
+    if (idsSorted_) {
+        const auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+        return it != ids_.end() && *it == id ? static_cast<int>(it - ids_.begin()) : -1;
+    }
+    const auto found = std::find(ids_.begin(), ids_.end(), id);
+    return found == ids_.end() ? -1 : static_cast<int>(found - ids_.begin());
+}
+
 void PlaylistModel::RemoveAll() {
     if (!entries_.empty()) {
         beginResetModel();
         entries_.clear();
         entries_.shrink_to_fit();
+        ids_.clear();
+        ids_.shrink_to_fit();
+        idsSorted_ = true;
         fileIndex_.clear();
         indexed_ = false;
         endResetModel();

@@ -13,6 +13,8 @@
 #include <QAbstractListModel>
 #include <QHash>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -46,8 +48,21 @@ public:
     int AppendAll(std::vector<PlaylistItem> items);
     // Replaces an entry's fields (a worker's result), keeping its place.
     void Update(int index, PlaylistItem item);
+    // Removes one entry (the current one follows it; removing it makes none current).
+    void Remove(int index);
+    // Moves the entry at `from` so that it ends up at index `to`; the current
+    // entry follows it. False when either index is out of range.
+    bool Move(int from, int to);
     // Removes every entry; the current entry becomes none.
     void RemoveAll();
+
+    // Every entry keeps an identity for its life in this list (never 0, never
+    // reused), so work started on it finds it again after moves and removals.
+    using EntryId = uint64_t;
+    static constexpr EntryId kNoEntry = 0;
+    EntryId IdAt(int index) const;
+    // The entry's index, -1 when it is gone.
+    int IndexOfId(EntryId id) const;
 
     // An entry whose File equals `path` as a path (letter case ignored).
     bool ContainsFile(const std::string& path) const;
@@ -68,6 +83,9 @@ private:
     void IndexFile(const std::string& file, int delta) const;
 
     std::vector<PlaylistItem> entries_;
+    std::vector<EntryId> ids_;  // parallel to entries_
+    EntryId nextId_ = 1;
+    bool idsSorted_ = true;
     int current_ = -1;
     mutable QHash<QString, int> fileIndex_;
     mutable bool indexed_ = false;

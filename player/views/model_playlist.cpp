@@ -3,32 +3,11 @@
 namespace player {
 
 ModelPlaylist::ModelPlaylist(playlist::PlaylistModel& model, QObject* parent) : QObject(parent), model_(model) {
-    Renumber();
-    connect(&model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+    connect(&model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
         for (int row = first; row <= last; ++row)
-            ids_.insert(ids_.begin() + row, nextId_++);
+            marks_.erase(model_.IdAt(row));
     });
-    connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
-        for (int row = first; row <= last; ++row)
-            marks_.erase(ids_[static_cast<size_t>(first)]), ids_.erase(ids_.begin() + first);
-    });
-    connect(&model_, &QAbstractItemModel::rowsMoved, this,
-            [this](const QModelIndex&, int first, int last, const QModelIndex&, int destination) {
-                std::vector<CellId> moved(ids_.begin() + first, ids_.begin() + last + 1);
-                ids_.erase(ids_.begin() + first, ids_.begin() + last + 1);
-                const int to = destination > first ? destination - (last - first + 1) : destination;
-                ids_.insert(ids_.begin() + to, moved.begin(), moved.end());
-            });
-    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
-        marks_.clear();
-        Renumber();
-    });
-}
-
-void ModelPlaylist::Renumber() {
-    ids_.clear();
-    for (int i = 0; i < model_.Count(); ++i)
-        ids_.push_back(nextId_++);
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { marks_.clear(); });
 }
 
 playback::PlaybackEntry ModelPlaylist::Entry(int index) const {
@@ -38,16 +17,9 @@ playback::PlaybackEntry ModelPlaylist::Entry(int index) const {
     return {item->file, item->title, item->flags};
 }
 
-ModelPlaylist::CellId ModelPlaylist::CellAt(int index) const {
-    return index >= 0 && index < static_cast<int>(ids_.size()) ? ids_[static_cast<size_t>(index)] : kNoCell;
-}
+ModelPlaylist::CellId ModelPlaylist::CellAt(int index) const { return model_.IdAt(index); }
 
-int ModelPlaylist::IndexOfCell(CellId cell) const {
-    for (size_t i = 0; i < ids_.size(); ++i)
-        if (ids_[i] == cell)
-            return static_cast<int>(i);
-    return -1;
-}
+int ModelPlaylist::IndexOfCell(CellId cell) const { return model_.IndexOfId(cell); }
 
 int ModelPlaylist::FirstSelected() const {
     if (!selection_)

@@ -1,5 +1,6 @@
 // The playlist model as the playback controller sees it: entries by index,
-// each with an identity that survives inserts, moves and removals.
+// each with the model's identity that survives inserts, moves and removals,
+// and the play marks.
 #pragma once
 
 #include "player/playback/playback_playlist.h"
@@ -9,7 +10,6 @@
 #include <QObject>
 
 #include <map>
-#include <vector>
 
 namespace player {
 
@@ -28,13 +28,9 @@ public:
     int PlayMark(int index) const;
 
 private:
-    void Renumber();
-
     playlist::PlaylistModel& model_;
     QItemSelectionModel* selection_ = nullptr;
-    std::vector<CellId> ids_;
     std::map<CellId, int> marks_;
-    CellId nextId_ = 1;
 };
 
 }  // namespace player

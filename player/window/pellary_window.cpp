@@ -163,7 +163,7 @@ PellaryWindow::PellaryWindow(PlayerApp& app) : parts_(std::make_unique<Parts>(ap
 
     // The first admitted entry of a new list plays as soon as it is in.
     playlist::PlaylistDocument& document = app.Document();
-    QObject::connect(&app.Loader(), &playlist::PlaylistLoader::entryInserted, frame,
+    QObject::connect(&app.Threads(), &playlist::PlaylistThreads::entryInserted, frame,
                      [&document, controller](int index) {
                          if (index == document.AutoPlayTarget()) {
                              document.SetAutoPlayTarget(-1);

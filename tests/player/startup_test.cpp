@@ -43,12 +43,16 @@ std::vector<std::string> SavedFiles(const std::string& path) {
     return files;
 }
 
+// The auto-play target as the window found it, before the loader ended (its end clears it).
+int g_autoPlayAtStart = -1;
+
 // Runs the application with `body` as the window's life, after the loader is done.
 int RunPlayer(const std::vector<std::string>& args, const std::function<void(PlayerApp&)>& body) {
     PlayerApp::Hooks hooks;
     hooks.runMainWindow = [&](PlayerApp& app) {
-        if (app.Loader().IsRunning()) {
-            QSignalSpy finished(&app.Loader(), &playlist::PlaylistLoader::finished);
+        g_autoPlayAtStart = app.Document().AutoPlayTarget();
+        if (app.Threads().LoaderRunning()) {
+            QSignalSpy finished(&app.Threads(), &playlist::PlaylistThreads::loaderFinished);
             EXPECT_TRUE(finished.wait(60000));
         }
         body(app);
@@ -106,7 +110,8 @@ TEST_F(PlayerStartup, ArgumentsReplaceTheDefaultPlaylist) {
     RunPlayer({"Pellary", "/s", dir.file("folder"), dir.file("list.m3u")}, [&](PlayerApp& app) {
         // The playlist's entries come at once, the folder's files once probed.
         EXPECT_EQ(Files(app.Model()), (std::vector<std::string>{listed, audio, video}));
-        EXPECT_EQ(app.Document().AutoPlayTarget(), 0);
+        EXPECT_EQ(g_autoPlayAtStart, 0);
+        EXPECT_EQ(app.Document().AutoPlayTarget(), -1);
     });
     EXPECT_EQ(SavedFiles(DefaultPlay()), (std::vector<std::string>{listed, audio, video}));
 }
