@@ -2,6 +2,7 @@
 
 #include "common/update/update_dialog_ids.h"
 #include "common/widgets/control_id.h"
+#include "common/widgets/link_label.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -15,16 +16,6 @@ namespace update {
 namespace {
 
 QString ToQ(const std::string& text) { return QString::fromStdString(text); }
-
-// A link whose text is shown as plain text, whatever it holds.
-QLabel* MakeLink(const QString& text, QWidget* parent, const std::function<void()>& open) {
-    auto* link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()), parent);
-    link->setTextFormat(Qt::RichText);
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    link->setCursor(Qt::PointingHandCursor);
-    QObject::connect(link, &QLabel::linkActivated, parent, [open] { open(); });
-    return link;
-}
 
 }  // namespace
 
@@ -44,7 +35,7 @@ CNewVersionDialog::CNewVersionDialog(const NewVersionOffer& offer, bool autoChec
     bold.setBold(true);
     heading->setFont(bold);
     widgets::SetControlId(heading, kIdHeading);
-    auto* version = MakeLink(ToQ(offer.description.version), this, openProductPage);
+    auto* version = widgets::MakeLinkLabel(ToQ(offer.description.version), this, openProductPage);
     widgets::SetControlId(version, kIdRemoteVersion);
     auto* top = new QHBoxLayout;
     top->addWidget(heading);
@@ -64,7 +55,7 @@ CNewVersionDialog::CNewVersionDialog(const NewVersionOffer& offer, bool autoChec
     widgets::SetControlId(description, kIdDescription);
     layout->addWidget(description, 1);
 
-    auto* learnMore = MakeLink(QStringLiteral("Learn more about the new version"), this, openProductPage);
+    auto* learnMore = widgets::MakeLinkLabel(QStringLiteral("Learn more about the new version"), this, openProductPage);
     widgets::SetControlId(learnMore, kIdLearnMore);
     layout->addWidget(learnMore);
 

@@ -1,5 +1,6 @@
 // The main window's adding of sources: paths from the dialogs, drops and the
 // command line go to the background loader; its items become rows.
+#include "common/widgets/file_dialog_filters.h"
 #include "converter/filelist/file_list_model.h"
 #include "converter/filelist/file_list_view.h"
 #include "converter/mainwindow/adding_bar.h"
@@ -26,22 +27,6 @@ constexpr char kAddFilesFilter[] =
     "All Files (*.*)|*.*|FLV Files (*.flv)|*.flv|MP4 Files (*.mp4)|*.mp4|WEBM Files (*.webm)|*.webm||";
 
 }  // namespace
-
-// Qt's file dialog reads a filter as "label (patterns)"; the Windows form is
-// "label|pattern|...". "*.*" means every file there, "*" here.
-QStringList AddFilesFilters() {
-    const QStringList parts = QString::fromLatin1(kAddFilesFilter).split(QLatin1Char('|'));
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty()) break;
-        QString label = parts[i];
-        QString pattern = parts[i + 1] == QLatin1String("*.*") ? QStringLiteral("*") : parts[i + 1];
-        const qsizetype open = label.lastIndexOf(QLatin1Char('('));
-        if (open > 0) label = label.left(open).trimmed();
-        filters << QStringLiteral("%1 (%2)").arg(label, pattern);
-    }
-    return filters;
-}
 
 // --- Adding sources --------------------------------------------------------------
 
@@ -140,13 +125,10 @@ void MainWindow::OnAddFiles() {
     dialog.setObjectName(QStringLiteral("addFilesDialog"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setOption(QFileDialog::ReadOnly, false);
-    const QStringList filters = AddFilesFilters();
-    dialog.setNameFilters(filters);
     // The stored index counts from 1 (0: none stored yet).
-    const int index = std::clamp(filterIndex_ <= 0 ? 1 : filterIndex_, 1, static_cast<int>(filters.size()));
-    dialog.selectNameFilter(filters[index - 1]);
+    widgets::SetNameFilters(dialog, kAddFilesFilter, filterIndex_);
     if (dialog.exec() != QDialog::Accepted) return;
-    filterIndex_ = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    filterIndex_ = widgets::SelectedFilterIndex(dialog);
     std::vector<SourceRequest> requests;
     for (const QString& file : dialog.selectedFiles()) requests.push_back(SourceRequest{file.toStdString(), false, {}, false});
     loader_->Add(std::move(requests));

@@ -2,9 +2,9 @@
 
 #include "common/tools/info_rows.h"
 #include "common/widgets/control_id.h"
+#include "common/widgets/info_list.h"
 #include "converter/properties/properties_ids.h"
 
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -16,21 +16,7 @@ namespace {
 
 constexpr int kLabelColumnWidth = 80;
 
-QTreeWidget* MakeInfoList(int id, QWidget* parent) {
-    auto* list = new QTreeWidget(parent);
-    widgets::SetControlId(list, id);
-    list->setColumnCount(2);
-    list->setHeaderHidden(true);
-    list->setRootIsDecorated(false);
-    list->setItemsExpandable(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->header()->setStretchLastSection(true);
-    list->setColumnWidth(0, kLabelColumnWidth);
-    return list;
-}
+QTreeWidget* MakeInfoList(int id, QWidget* parent) { return widgets::MakeInfoList(id, kLabelColumnWidth, parent); }
 
 QLineEdit* MakePathEdit(int id, const std::string& path, QWidget* parent) {
     auto* edit = new QLineEdit(QString::fromStdString(path), parent);
@@ -41,32 +27,6 @@ QLineEdit* MakePathEdit(int id, const std::string& path, QWidget* parent) {
 }
 
 }  // namespace
-
-void FillInfoList(QTreeWidget& list, const std::vector<tools::InfoRow>& rows) {
-    list.clear();
-    QFont bold = list.font();
-    bold.setBold(true);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        auto* item = new QTreeWidgetItem(&list);
-        const QString label = QString::fromStdString(rows[i].label);
-        const QString value = QString::fromStdString(rows[i].value);
-        item->setText(0, label);
-        item->setText(1, value);
-        // Info tips: a value too long for its column is read in full here.
-        item->setToolTip(0, label);
-        item->setToolTip(1, value);
-        // The heading of each group: the file's and each stream's. A stream
-        // without a bit rate has a group one row shorter, so rows are not
-        // simply counted in fives.
-        if (i == 0 || rows[i].label.starts_with("Stream #")) {
-            for (int column = 0; column < 2; ++column) {
-                item->setFont(column, bold);
-                item->setBackground(column, QColor(240, 240, 240));
-            }
-        }
-    }
-    list.scrollToTop();
-}
 
 CConversionPage1::CConversionPage1(const converter::ConvertItem& item, QWidget* parent)
     : QWidget(parent), item_(item) {
@@ -92,7 +52,7 @@ void CConversionPage1::Fill() {
     auto fill = [](QTreeWidget& list, bool probed, const tools::MediaInfo& info, const std::string& path) {
         std::vector<tools::InfoRow> rows;
         if (probed) tools::AddInfoRows(rows, info, path);
-        FillInfoList(list, rows);
+        widgets::FillInfoList(list, rows);
     };
     fill(*sourceInfo_, item_.flags & converter::kItemSourceProbed, item_.sourceInfo, item_.sourcePath);
     fill(*outputInfo_, item_.flags & converter::kItemOutputProbed, item_.outputInfo, item_.outputPath);

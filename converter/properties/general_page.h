@@ -8,10 +8,6 @@
 
 class QTreeWidget;
 
-namespace tools {
-struct InfoRow;
-}
-
 namespace properties {
 
 class CConversionPage1 : public QWidget {
@@ -30,9 +26,5 @@ private:
     QTreeWidget* sourceInfo_ = nullptr;
     QTreeWidget* outputInfo_ = nullptr;
 };
-
-// Fills an information list: a label column 80 pixels wide and a value column;
-// the "File Name" row and each "Stream #n" row stand out in bold on light grey.
-void FillInfoList(QTreeWidget& list, const std::vector<tools::InfoRow>& rows);
 
 }  // namespace properties

@@ -66,6 +66,7 @@ void PlayerSettings::Load(const platform::RegistryProfile& profile, const std::s
     ForEachInt(*this, [&](const char* name, int32_t& field) { field = profile.GetInt(s, name, field); });
     lastFolder = profile.GetString(s, "FolderDialog.LastFolder", lastFolder);
     tempFolder = profile.GetString(s, "TempFolder", tempFolder);
+    exampleUrl = profile.GetString(s, "ExampleUrl", exampleUrl);
     maxRecentFiles = std::clamp(maxRecentFiles, 0, kMaxRecentCount);
     maxRecentPlaylists = std::clamp(maxRecentPlaylists, 0, kMaxRecentCount);
     CheckThumbnailSize();
@@ -91,6 +92,7 @@ bool PlayerSettings::Save(platform::RegistryProfile& profile) const {
     });
     profile.WriteString(s, "FolderDialog.LastFolder", lastFolder);
     profile.WriteString(s, "TempFolder", tempFolder);
+    profile.WriteString(s, "ExampleUrl", exampleUrl);
     SaveFileTypes(profile, fileTypes);
     recentFiles.Save(profile);
     recentPlaylists.Save(profile);

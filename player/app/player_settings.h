@@ -17,6 +17,7 @@ constexpr char kSettingsSection[] = "Settings";
 constexpr char kRecentFilesSection[] = "Recent\\Files";
 constexpr char kRecentPlaylistsSection[] = "Recent\\Playlists";
 constexpr int32_t kMaxRecentCount = 30;
+constexpr char kDefaultExampleUrl[] = "https://media.vantrel.example/samples/example.mp4";
 
 struct PlayerSettings {
     int32_t layout = 2;                        // "Layout": 2 one view at a time, 1 side by side
@@ -49,6 +50,7 @@ struct PlayerSettings {
     int32_t autoCheckUpdate = 1;               // "AutoCheckUpdate"
     int32_t autoCheckUpdateEvery = 7;          // "AutoCheckUpdate.Every", days
     std::string tempFolder;                    // "TempFolder"; the default when empty
+    std::string exampleUrl = kDefaultExampleUrl;  // "ExampleUrl": the example of "Open URL" and "Add URLs"
 
     std::vector<FileType> fileTypes;
     app::RecentList recentFiles{app::RecentList::Comparison::Path};      // "Recent\\Files"

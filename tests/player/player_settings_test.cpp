@@ -44,7 +44,7 @@ TEST_F(PlayerSettingsTest, DefaultsAreWrittenWhole) {
         {"ShowControlBarsInFullScreenMode", 0}, {"FolderDialog.FilterIndex", 0}};
     for (const auto& [name, value] : expected)
         EXPECT_EQ(reg.GetDword(RegRoot::CurrentUser, kSettingsKey, name), value) << name;
-    EXPECT_EQ(reg.EnumValues(RegRoot::CurrentUser, kSettingsKey).size(), 30u);
+    EXPECT_EQ(reg.EnumValues(RegRoot::CurrentUser, kSettingsKey).size(), 31u);  // the table and "ExampleUrl"
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, kSettingsKey, "TempFolder"), "/data/Temp");
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, kSettingsKey, "FolderDialog.LastFolder"), "");
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, "Software\\Vantrel\\Pellary\\FileTypes\\.mp3", "Name"), "MP3 Audio");

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+namespace player {
+
+struct FolderChoice { std::string folder; std::string patterns; bool recursive = false; };
+
+}  // namespace player
