@@ -17,8 +17,9 @@ namespace {
 
 constexpr int kMinimumWidth = 420;
 
-// "Example: <address>" with the address as the link, and OK and Cancel beside it.
-QHBoxLayout* MakeExampleRow(QDialog* dialog, const QString& example, const std::function<void()>& use) {
+// "Example: <address>" with the address as the link, then OK and Cancel.
+void AddExampleAndButtons(QDialog* dialog, QVBoxLayout* layout, const QString& example,
+                          const std::function<void()>& use) {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Example:"), dialog));
     QLabel* link = widgets::MakeLinkLabel(example, dialog, use);
@@ -26,13 +27,13 @@ QHBoxLayout* MakeExampleRow(QDialog* dialog, const QString& example, const std::
     link->setToolTip(QStringLiteral("Use this address"));
     row->addWidget(link);
     row->addStretch(1);
+    layout->addLayout(row);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     widgets::SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
     widgets::SetControlId(buttons->button(QDialogButtonBox::Cancel), 2);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    row->addWidget(buttons);
-    return row;
+    layout->addWidget(buttons);
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ COpenUrlDialog::COpenUrlDialog(const QString& exampleUrl, QWidget* parent) : QDi
     label->setBuddy(url_);
     layout->addWidget(url_);
     layout->addStretch(1);
-    layout->addLayout(MakeExampleRow(this, example_, [this] { UseExample(); }));
+    AddExampleAndButtons(this, layout, example_, [this] { UseExample(); });
     url_->setFocus();
 }
 
@@ -79,7 +80,7 @@ CAddUrlsDialog::CAddUrlsDialog(const QString& exampleUrl, QWidget* parent) : QDi
     widgets::SetControlId(urls_, kIdUrlsEdit);
     label->setBuddy(urls_);
     layout->addWidget(urls_, 1);
-    layout->addLayout(MakeExampleRow(this, example_, [this] { UseExample(); }));
+    AddExampleAndButtons(this, layout, example_, [this] { UseExample(); });
     urls_->setFocus();
 }
 
