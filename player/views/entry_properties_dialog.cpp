@@ -1,12 +1,11 @@
 #include "player/views/entry_properties_dialog.h"
 
 #include "common/tools/info_rows.h"
-#include "common/tools/media_info.h"
 #include "common/tools/probe.h"
 #include "common/widgets/control_id.h"
 #include "common/widgets/info_list.h"
+#include "platform/process_runner.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <memory>
 
 namespace player {
 namespace {
@@ -29,7 +29,7 @@ QString EntryName(const std::string& file) {
 
 CEntryPropertiesDialog::CEntryPropertiesDialog(const playlist::PlaylistItem& item, const tools::MediaInfo* info,
                                                QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), item_(item) {
     widgets::SetControlId(this, kEntryPropertiesDialogId);
     setWindowTitle(EntryName(item.file));
     resize(420, 440);
@@ -41,22 +41,51 @@ CEntryPropertiesDialog::CEntryPropertiesDialog(const playlist::PlaylistItem& ite
     layout->addWidget(path_);
     info_ = widgets::MakeInfoList(kIdEntryInfo, kEntryInfoLabelWidth, this);
     layout->addWidget(info_, 1);
-    std::vector<tools::InfoRow> rows;
-    if (info)
-        tools::AddInfoRows(rows, *info, item.file);
-    widgets::FillInfoList(*info_, rows);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     widgets::SetControlId(buttons->button(QDialogButtonBox::Close), 2);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    if (info)
+        ShowInfo(info);
+    else
+        StartReading();
+}
+
+CEntryPropertiesDialog::~CEntryPropertiesDialog() {
+    platform::WriteCancelFlag(&cancel_, 2);
+    if (reader_.joinable())
+        reader_.join();
+}
+
+void CEntryPropertiesDialog::StartReading() {
+    reading_ = true;
+    info_->setCursor(Qt::BusyCursor);
+    reader_ = std::thread([this, file = item_.file] {
+        auto info = std::make_shared<tools::MediaInfo>();
+        const bool read = tools::ProbeMediaFile(file, *info, &cancel_) == 0;
+        // Dropped with the dialog when it has gone meanwhile.
+        QMetaObject::invokeMethod(
+            this,
+            [this, read, info] {
+                reader_.join();
+                reading_ = false;
+                info_->unsetCursor();
+                ShowInfo(read ? info.get() : nullptr);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CEntryPropertiesDialog::ShowInfo(const tools::MediaInfo* info) {
+    std::vector<tools::InfoRow> rows;
+    if (info)
+        tools::AddInfoRows(rows, *info, item_.file);
+    widgets::FillInfoList(*info_, rows);
+    emit infoRead(info != nullptr);
 }
 
 void RunEntryPropertiesDialog(QWidget* parent, const playlist::PlaylistItem& item) {
-    tools::MediaInfo info;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool read = tools::ProbeMediaFile(item.file, info) == 0;
-    QApplication::restoreOverrideCursor();
-    CEntryPropertiesDialog dialog(item, read ? &info : nullptr, parent);
+    CEntryPropertiesDialog dialog(item, nullptr, parent);
     dialog.exec();
 }
 

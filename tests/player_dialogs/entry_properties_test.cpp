@@ -10,6 +10,8 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -124,6 +126,8 @@ TEST_F(EntryPropertiesTest, RunningItReadsTheEntryFirst) {
         QString caption;
         int count = -1;
         dialogtest::WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CEntryPropertiesDialog*>(modal);
+            EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->Reading(); }, 30000));
             caption = modal->windowTitle();
             count = qobject_cast<QTreeWidget*>(widgets::FindControl(modal, kIdEntryInfo))->topLevelItemCount();
             qobject_cast<QDialog*>(modal)->reject();
@@ -132,4 +136,22 @@ TEST_F(EntryPropertiesTest, RunningItReadsTheEntryFirst) {
         EXPECT_EQ(caption.toStdString(), c.caption);
         EXPECT_EQ(count > 0, c.rows) << c.file;
     }
+}
+
+// The reading runs beside the window: closing it meanwhile stops the reading,
+// and a reading that ends fills the list.
+TEST_F(EntryPropertiesTest, ReadingGoesOnBesideTheWindow) {
+    playlist::PlaylistItem item;
+    item.file = testsupport::ClipH264Aac(2.0);
+    for (int i = 0; i < 3; ++i) {
+        CEntryPropertiesDialog closedAtOnce(item, nullptr);
+        EXPECT_TRUE(closedAtOnce.Reading());
+    }
+    CEntryPropertiesDialog dialog(item, nullptr);
+    QSignalSpy read(&dialog, &CEntryPropertiesDialog::infoRead);
+    EXPECT_EQ(dialog.InfoList()->topLevelItemCount(), 0);
+    ASSERT_TRUE(read.wait(30000));
+    EXPECT_TRUE(read.front().front().toBool());
+    EXPECT_FALSE(dialog.Reading());
+    EXPECT_GT(dialog.InfoList()->topLevelItemCount(), 10);
 }
