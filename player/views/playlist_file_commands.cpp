@@ -85,6 +85,10 @@ PlaylistFileHooks InteractivePlaylistFileHooks(QWidget* parent) {
                                      QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name)) ==
                QMessageBox::Yes;
     };
+    hooks.saveFailed = [parent](const std::string& path) {
+        QMessageBox::warning(parent, QStringLiteral("Save Playlist"),
+                             QStringLiteral("The playlist could not be saved as %1.").arg(QString::fromStdString(path)));
+    };
     return hooks;
 }
 
@@ -146,7 +150,11 @@ void PlaylistFileCommands::Save() {
     if (path != choice->path && std::filesystem::exists(path, error) &&
         !(hooks_.confirmReplace && hooks_.confirmReplace(path)))
         return;
-    document_.SavePlaylist(path, true);
+    // The person asked for this file: a playlist that did not get there is
+    // worth a word (a full disk, a folder without rights, a kind of file
+    // that is no playlist).
+    if (document_.SavePlaylist(path, true) < 0 && hooks_.saveFailed)
+        hooks_.saveFailed(path);
 }
 
 // The path is copied: loading may reorder the list, and one that gives

@@ -39,11 +39,13 @@ struct PlaylistFileHooks {
     // Whether an existing file may be replaced when the extension rule named
     // another file than the one the save dialog asked about.
     std::function<bool(const std::string& path)> confirmReplace;
+    // Tells that the playlist could not be written there.
+    std::function<void(const std::string& path)> saveFailed;
     // Opens a recent file as the document; false when it could not be opened.
     std::function<bool(const std::string& path)> openDocument;
 };
 
-// The dialogs of a person at the screen: file dialogs and a question box.
+// The dialogs of a person at the screen: file dialogs and message boxes.
 // openDocument is left for the playlist view.
 PlaylistFileHooks InteractivePlaylistFileHooks(QWidget* parent);
 

@@ -46,6 +46,7 @@ protected:
             asked.push_back(path);
             return replace;
         };
+        hooks.saveFailed = [this](const std::string& path) { failed.push_back(path); };
         hooks.openDocument = [this](const std::string& path) {
             opened.push_back(path);
             return fs::exists(path);
@@ -72,6 +73,7 @@ protected:
     bool replace = false;
     std::vector<std::string> asked;
     std::vector<std::string> opened;
+    std::vector<std::string> failed;
     PlaylistFileHooks hooks;
 };
 
@@ -104,7 +106,8 @@ TEST_F(PlaylistFileCommandsTest, SaveFollowsTheExtensionRuleAndAsksBeforeReplaci
     save = SaveChoice{dir.file("list"), 1};
     commands.Execute(kCmdSavePlaylist);
     EXPECT_EQ(testsupport::ReadFile(dir.file("list.m3u")), "/m/with % and blanks.mp4\r\n");
-    EXPECT_EQ(settings.recentPlaylists.Entries(), (std::vector<std::string>{dir.file("list.m3u"), dir.file("list.pls")}));
+    EXPECT_EQ(settings.recentPlaylists.Entries(),
+              (std::vector<std::string>{dir.file("list.m3u"), dir.file("list.pls")}));
     EXPECT_TRUE(asked.empty());  // nothing was there to replace
 
     // The dialog asked about "list", the rule names "list.m3u", which exists.
@@ -122,6 +125,18 @@ TEST_F(PlaylistFileCommandsTest, SaveFollowsTheExtensionRuleAndAsksBeforeReplaci
     commands.Execute(kCmdSavePlaylist);
     EXPECT_TRUE(asked.empty());
     EXPECT_NE(testsupport::ReadFile(dir.file("list.pls")).find("NumberOfEntries=2"), std::string::npos);
+    EXPECT_TRUE(failed.empty());
+
+    // What cannot be written is said, and nothing is remembered: a file
+    // stands where the folder would be, or the kind is no playlist.
+    const std::vector<std::string> recent = settings.recentPlaylists.Entries();
+    for (const std::string& path : {dir.file("list.m3u/inside.m3u"), dir.file("list.txt")}) {
+        save = SaveChoice{path, 1};
+        commands.Execute(kCmdSavePlaylist);
+    }
+    EXPECT_EQ(failed, (std::vector<std::string>{dir.file("list.m3u/inside.m3u"), dir.file("list.txt")}));
+    EXPECT_FALSE(fs::exists(dir.file("list.txt")));
+    EXPECT_EQ(settings.recentPlaylists.Entries(), recent);
 }
 
 TEST_F(PlaylistFileCommandsTest, ARecentPlaylistThatGivesNothingLeavesTheList) {
