@@ -37,6 +37,8 @@ void RemoveFromList(app::RecentList& list, const std::string& entry) {
             return list.Remove(static_cast<int>(i));
 }
 
+const char* SaveExtension(int filterIndex) { return filterIndex == 2 ? ".pls" : ".m3u"; }
+
 std::optional<std::string> ChoosePlaylistToLoad(QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("Load Playlist"));
     dialog.setObjectName(QStringLiteral("loadPlaylistDialog"));
@@ -57,8 +59,7 @@ std::optional<SaveChoice> ChoosePlaylistToSave(QWidget* parent) {
     dialog.setFileMode(QFileDialog::AnyFile);
     widgets::SetNameFilters(dialog, kSavePlaylistFilter, 1);
     auto followFilter = [&dialog] {
-        dialog.setDefaultSuffix(widgets::SelectedFilterIndex(dialog) == 2 ? QStringLiteral("pls")
-                                                                          : QStringLiteral("m3u"));
+        dialog.setDefaultSuffix(QString::fromLatin1(SaveExtension(widgets::SelectedFilterIndex(dialog))).mid(1));
     };
     followFilter();
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
@@ -72,7 +73,7 @@ std::optional<SaveChoice> ChoosePlaylistToSave(QWidget* parent) {
 std::string PlaylistSavePath(const SaveChoice& choice) {
     if (!std::filesystem::path(choice.path).extension().empty())
         return choice.path;
-    return choice.path + (choice.filterIndex == 2 ? ".pls" : ".m3u");
+    return choice.path + SaveExtension(choice.filterIndex);
 }
 
 PlaylistFileHooks InteractivePlaylistFileHooks(QWidget* parent) {

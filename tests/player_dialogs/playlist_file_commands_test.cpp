@@ -6,8 +6,11 @@
 #include "player/playlist/playlist_document.h"
 #include "player/views/playlist_file_commands.h"
 
+#include "modal_driver.h"
 #include "test_support.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -32,6 +35,37 @@ TEST(PlaylistSavePath, ANameWithoutExtensionGetsTheChosenFiltersOne) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaylistSavePath(c.choice), c.path) << c.choice.path;
+}
+
+// The save dialog names the file with the chosen filter's extension itself,
+// so that what it asks about replacing is the file that will be written.
+TEST(PlaylistSaveDialog, GivesTheNameWithTheChosenFiltersExtension) {
+    testsupport::TempDir dir;
+    const PlaylistFileHooks hooks = InteractivePlaylistFileHooks(nullptr);
+    struct Case {
+        QString filter;
+        QString typed;
+        std::string path;
+        int filterIndex;
+    };
+    const Case cases[] = {{"PLS Files (*.pls)", "mine", "mine.pls", 2},
+                          {"M3U Files (*.m3u)", "mine", "mine.m3u", 1},
+                          {"PLS Files (*.pls)", "other.m3u", "other.m3u", 2}};
+    for (const Case& c : cases) {
+        dialogtest::WhenModal([&dir, &c](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            dialog->setDirectory(QString::fromStdString(dir.path().string()));
+            dialog->selectNameFilter(c.filter);
+            emit dialog->filterSelected(c.filter);
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(c.typed);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const std::optional<SaveChoice> choice = hooks.chooseSave();
+        ASSERT_TRUE(choice) << c.typed.toStdString();
+        EXPECT_EQ(fs::path(choice->path), dir.path() / c.path);
+        EXPECT_EQ(choice->filterIndex, c.filterIndex);
+    }
 }
 
 namespace {
