@@ -9,8 +9,10 @@ namespace widgets {
 
 namespace {
 
-// The button face of the classic look.
+// The button face of the classic look, with its text colour, so that a
+// heading reads the same under a dark theme.
 const QColor kHeadingBackground(240, 240, 240);
+const QColor kHeadingText(0, 0, 0);
 
 // The file's group and each stream's. A stream without a bit rate has a group
 // one row shorter, so rows are not simply counted in fives.
@@ -53,6 +55,7 @@ void FillInfoList(QTreeWidget& list, const std::vector<tools::InfoRow>& rows) {
             for (int column = 0; column < 2; ++column) {
                 item->setFont(column, bold);
                 item->setBackground(column, kHeadingBackground);
+                item->setForeground(column, kHeadingText);
             }
         }
     }
