@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -45,6 +46,11 @@ CMainFrame::CMainFrame(const FrameSettings& settings, QWidget* displayView, QWid
 
     BuildMenus();
     BuildAccelerators();
+    status_ = new QLabel(menuBar());
+    status_->setFixedWidth(160);
+    status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    status_->setContentsMargins(0, 0, 6, 0);
+    menuBar()->setCornerWidget(status_, Qt::TopRightCorner);
     connect(bar_, &ControlBar::commandTriggered, this, &CMainFrame::ExecuteCommand);
     connect(bar_, &ControlBar::popupRequested, this, [this](const QString& name, const QPoint& at) {
         if (QMenu* popup = ContextPopup(name)) {
@@ -171,6 +177,10 @@ void CMainFrame::SetPlaybackState(int state) {
     bar_->SetPlayState(state);
     UpdateCommandStates();
 }
+
+void CMainFrame::SetStatusText(const QString& text) { status_->setText(text); }
+
+QString CMainFrame::StatusText() const { return status_->text(); }
 
 bool CMainFrame::Handles(int id) const {
     return std::find(std::begin(kFrameCommands), std::end(kFrameCommands), id) != std::end(kFrameCommands);

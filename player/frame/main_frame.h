@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+class QLabel;
 class QMenu;
 
 namespace player {
@@ -54,6 +55,9 @@ public:
     // The playback's state (0 idle, 2 playing, 3 paused): the play button's
     // picture and texts, and which pane Docking Playlist Bar activates.
     void SetPlaybackState(int state);
+    // The playlist's summary at the right end of the menu bar.
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
 
     // CommandTarget: the frame's own commands.
     bool Handles(int id) const override;
@@ -83,6 +87,7 @@ private:
     FrameSettings settings_;
     ControlBar* bar_;
     PaneHost* host_;
+    QLabel* status_;
     std::multimap<int, QAction*> actions_;
     std::map<QString, QMenu*> popups_;
     CommandTarget* display_ = nullptr;
