@@ -205,9 +205,13 @@ void CPlaylistView::HostPlayback(QWidget* window, int index) {
         hostedHome_ = window->parentWidget();
         hosted_ = window;
         window->setParent(viewport());
+        // Movement over the video keeps the playing cell hot.
+        window->setMouseTracking(true);
         window->installEventFilter(this);
-        if (auto* playback = qobject_cast<playback::PlaybackWindow*>(window))
+        if (auto* playback = qobject_cast<playback::PlaybackWindow*>(window)) {
+            playback->Surface()->setMouseTracking(true);
             playback->Surface()->installEventFilter(this);
+        }
     }
     hostedEntry_ = model_.IdAt(index);
     PlacePlayback();
@@ -220,8 +224,11 @@ void CPlaylistView::ReleasePlayback() {
     hosted_ = nullptr;
     hostedEntry_ = playlist::PlaylistModel::kNoEntry;
     window->removeEventFilter(this);
-    if (auto* playback = qobject_cast<playback::PlaybackWindow*>(window))
+    window->setMouseTracking(false);
+    if (auto* playback = qobject_cast<playback::PlaybackWindow*>(window)) {
         playback->Surface()->removeEventFilter(this);
+        playback->Surface()->setMouseTracking(false);
+    }
     if (hostedHome_) {
         window->setParent(hostedHome_);
         window->setGeometry(hostedHome_->rect());
