@@ -173,6 +173,7 @@ private:
     bool showDuration_ = true;
     bool showIcon_ = false;
     bool buttonPressed_ = false;  // the hot cell's play button
+    bool menuSuppressed_ = false;  // the right click went to the play button
     QToolButton* openButton_;
     std::function<int64_t()> clock_;
     QHash<QString, QPixmap> shellIcons_;  // by MIME type

@@ -20,6 +20,8 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <utility>
+
 namespace player {
 namespace {
 
@@ -96,6 +98,7 @@ void CPlaylistView::mousePressEvent(QMouseEvent* event) {
             else if (!paused && playback_.playEntry)
                 playback_.playEntry(index, playback::kWhereDisplayView);
         } else if (event->button() == Qt::RightButton) {
+            menuSuppressed_ = true;
             if (!IsPlaying(index) && playback_.playEntry)
                 playback_.playEntry(index, playback::kWherePlaylistView);
         }
@@ -159,6 +162,8 @@ void CPlaylistView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CPlaylistView::contextMenuEvent(QContextMenuEvent* event) {
+    if (std::exchange(menuSuppressed_, false) && event->reason() == QContextMenuEvent::Mouse)
+        return;
     const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
     ShowPopup(fromKeyboard ? QPoint() : event->globalPos(), fromKeyboard);
 }
