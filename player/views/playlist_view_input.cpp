@@ -49,7 +49,21 @@ bool CPlaylistView::viewportEvent(QEvent* event) {
     return CGridListView::viewportEvent(event);
 }
 
+bool CPlaylistView::event(QEvent* event) {
+    // Escape ends a drag here rather than reaching the window's own Escape.
+    if (event->type() == QEvent::ShortcutOverride && dragIndex_ >= 0 &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return CGridListView::event(event);
+}
+
 void CPlaylistView::keyPressEvent(QKeyEvent* event) {
+    if (dragIndex_ >= 0 && event->key() == Qt::Key_Escape) {
+        EndDrag(QPoint(), false);
+        return;
+    }
     if (HandleArrowKey(event->key(), event->modifiers()))
         return;
     const QString text = event->text();

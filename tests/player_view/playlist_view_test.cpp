@@ -357,6 +357,18 @@ TEST(PlaylistView, DraggingAnEntryReordersPlaysOrRemovesIt) {
     EXPECT_EQ(f.Titles(), (std::vector<std::string>{"e", "b", "c", "d", "a", "f"}));
     EXPECT_EQ(listMarker.height(), 2) << "a horizontal marker in the list";
 
+    // Escape ends a drag without a drop.
+    Mouse(vp, QEvent::MouseButtonPress, f.CellCenter(1), Qt::LeftButton, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseMove, f.CellCenter(3), Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(f.view->Dragging());
+    QKeyEvent escapeOverride(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(f.view, &escapeOverride);
+    EXPECT_TRUE(escapeOverride.isAccepted()) << "the window's Escape does not fire";
+    Key(f.view, Qt::Key_Escape);
+    Mouse(vp, QEvent::MouseButtonRelease, f.CellCenter(3), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(f.view->Dragging());
+    EXPECT_EQ(f.Titles(), (std::vector<std::string>{"e", "b", "c", "d", "a", "f"}));
+
     // Elsewhere in the main window: plays it in the display view.
     drag(2, QPoint(900, 500), f.mainWindow.get());
     ASSERT_EQ(f.plays.size(), 1u);
