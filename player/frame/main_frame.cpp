@@ -30,6 +30,14 @@ const int kFrameCommands[] = {kCmdFullScreen, kCmdAlwaysOnTop, kCmdTransparent, 
 
 }  // namespace
 
+QStringList DroppedLocalPaths(const QMimeData& data) {
+    QStringList paths;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
 CMainFrame::CMainFrame(const FrameSettings& settings, QWidget* displayView, QWidget* playlistView, QWidget* parent)
     : QMainWindow(parent), settings_(settings) {
     setWindowTitle(settings_.appName);
@@ -295,10 +303,7 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+    const QStringList paths = DroppedLocalPaths(*event->mimeData());
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();

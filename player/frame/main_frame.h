@@ -15,6 +15,7 @@
 
 class QLabel;
 class QMenu;
+class QMimeData;
 
 namespace player {
 
@@ -32,6 +33,9 @@ struct FrameSettings {
     QString webSite;
     QString supportMail;
 };
+
+// The local files and folders of a drop.
+QStringList DroppedLocalPaths(const QMimeData& data);
 
 class CMainFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT

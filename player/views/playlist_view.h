@@ -137,6 +137,8 @@ private:
 
     // Commands.
     void OpenFiles();
+    // The folder picker's answer when the folder exists.
+    std::optional<FolderChoice> ChooseFolder(const QString& caption, const QString& prompt);
     void OpenFolder();
     void OpenUrl();
     void AddFiles();

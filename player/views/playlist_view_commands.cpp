@@ -91,15 +91,21 @@ void CPlaylistView::OpenFiles() {
     OpenPaths(dialogs_.chooseFiles(this, QString(), &settings_.filterIndex));
 }
 
-void CPlaylistView::OpenFolder() {
+std::optional<FolderChoice> CPlaylistView::ChooseFolder(const QString& caption, const QString& prompt) {
     if (!dialogs_.chooseFolder)
-        return;
-    const std::optional<FolderChoice> choice =
-        dialogs_.chooseFolder(this, QStringLiteral("Open Folder"), QStringLiteral("Open Folder to Play"),
-                              settings_.lastFolder, settings_.scanSubfolders != 0);
+        return std::nullopt;
+    std::optional<FolderChoice> choice =
+        dialogs_.chooseFolder(this, caption, prompt, settings_.lastFolder, settings_.scanSubfolders != 0);
     if (!choice || !IsFolder(choice->folder))
-        return;
-    ReplaceWith([&] { return document_.AddFolder(choice->folder, choice->patterns, choice->recursive) > 0; }, true);
+        return std::nullopt;
+    return choice;
+}
+
+void CPlaylistView::OpenFolder() {
+    const std::optional<FolderChoice> choice =
+        ChooseFolder(QStringLiteral("Open Folder"), QStringLiteral("Open Folder to Play"));
+    if (choice)
+        ReplaceWith([&] { return document_.AddFolder(choice->folder, choice->patterns, choice->recursive) > 0; }, true);
 }
 
 void CPlaylistView::OpenUrl() {
@@ -124,12 +130,9 @@ void CPlaylistView::AddFiles() {
 }
 
 void CPlaylistView::AddFolder() {
-    if (!dialogs_.chooseFolder)
-        return;
     const std::optional<FolderChoice> choice =
-        dialogs_.chooseFolder(this, QStringLiteral("Add Folder"), QStringLiteral("Add Folder to Playlist"),
-                              settings_.lastFolder, settings_.scanSubfolders != 0);
-    if (!choice || !IsFolder(choice->folder))
+        ChooseFolder(QStringLiteral("Add Folder"), QStringLiteral("Add Folder to Playlist"));
+    if (!choice)
         return;
     settings_.lastFolder = choice->folder;
     settings_.scanSubfolders = choice->recursive;

@@ -1,6 +1,7 @@
 // The playlist view's mouse and keyboard: the play button, double clicks, the
 // typed-title search, the context menu, the tooltip, dragging one entry and
 // files dropped on the view.
+#include "player/frame/main_frame.h"
 #include "player/frame/player_commands.h"
 #include "player/playback/playback_controller.h"
 #include "player/playlist/playlist_model.h"
@@ -309,10 +310,7 @@ void CPlaylistView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CPlaylistView::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+    const QStringList paths = DroppedLocalPaths(*event->mimeData());
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();

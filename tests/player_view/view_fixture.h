@@ -11,6 +11,7 @@
 #include "player/views/model_playlist.h"
 #include "player/views/playlist_view.h"
 
+#include "playback_fixture.h"
 #include "test_support.h"
 
 #include <QMouseEvent>
@@ -23,7 +24,7 @@
 
 namespace viewtest {
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
+using playbacktest::WaitUntil;
 
 // Mouse events as the view's viewport receives them.
 void Mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
