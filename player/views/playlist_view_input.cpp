@@ -255,6 +255,10 @@ void CPlaylistView::UpdateDrag(QPoint globalPos) {
         dropSlot_ = slot;
         viewport()->update();
     }
+    if (action == DropAction::Remove && LoaderRunning()) {
+        viewport()->setCursor(Qt::ForbiddenCursor);
+        return;
+    }
     DragCursor cursor = DragCursor::Remove;
     if (action == DropAction::Reorder)
         cursor = Metrics().VerticalMarker() ? DragCursor::ReorderAcross : DragCursor::ReorderDown;
@@ -293,7 +297,9 @@ void CPlaylistView::DropEntry(int index, QPoint globalPos) {
             playback_.playEntry(index, playback::kWhereDisplayView);
         break;
     case DropAction::Remove:
-        RemoveEntries({index});
+        // As the Remove command: stopping the loader now would drop the path it probes.
+        if (!LoaderRunning())
+            RemoveEntries({index});
         break;
     case DropAction::None: break;
     }

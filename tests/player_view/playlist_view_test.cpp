@@ -398,6 +398,25 @@ TEST(PlaylistView, DraggingThePlayingEntryOutOfTheWindowStopsAndRemovesIt) {
     EXPECT_EQ(f.marks->PlayMark(0) + f.marks->PlayMark(1), 0);
 }
 
+TEST(PlaylistView, DraggingOutWhileTheLoaderRunsRemovesNothing) {
+    ViewFixture f;
+    QStringList paths;
+    for (int i = 0; i < 20; ++i)  // enough to keep the loader busy
+        paths << QString::fromStdString(testsupport::ClipH264Aac(2.0));
+    f.view->OpenPaths(paths);
+    ASSERT_TRUE(WaitUntil([&] { return f.model.Count() >= 1; }, 60000));
+    ASSERT_TRUE(f.threads->LoaderRunning());
+    QWidget* vp = f.Viewport();
+    Mouse(vp, QEvent::MouseButtonPress, f.CellCenter(0), Qt::LeftButton, Qt::LeftButton);
+    Mouse(vp, QEvent::MouseMove, f.CellCenter(0) + QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
+    const QPoint outside = vp->mapFromGlobal(f.mainWindow->frameGeometry().bottomRight() + QPoint(150, 150));
+    Mouse(vp, QEvent::MouseMove, outside, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(vp->cursor().shape(), Qt::ForbiddenCursor);
+    Mouse(vp, QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(f.WaitLoaderDone());
+    EXPECT_EQ(f.model.Count(), 20) << "every path was admitted";
+}
+
 TEST(PlaylistView, RemoveWhileTheWorkersRunAndTheThumbnailGoesWithTheEntry) {
     const std::vector<std::string> clips = ThreeClips();
     ViewFixture f;
