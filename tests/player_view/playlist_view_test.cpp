@@ -590,3 +590,40 @@ TEST(PlaylistView, ThePlaybackWindowFollowsThePlayingCell) {
     EXPECT_EQ(window->parentWidget(), &home);
     EXPECT_EQ(window->geometry(), home.rect());
 }
+
+TEST(PlaylistView, CellsAreDrawnInTheColoursOfTheirState) {
+    ViewFixture f;
+    f.AddEntries(6);
+    f.view->SelectOnly(1);
+    f.view->Selection()->select(f.model.index(4), QItemSelectionModel::Select);
+    f.marks->SetPlayMark(3, 1);
+    f.marks->SetPlayMark(4, 2);
+    Mouse(f.Viewport(), QEvent::MouseMove, f.CellCenter(2), Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(f.view->HotIndex(), 2);
+    const QImage image = f.Viewport()->grab().toImage();
+    const auto fillOf = [&](int index) {
+        const QRect cell = f.view->CellRect(index);
+        return QColor(image.pixel(cell.left() + 2, cell.bottom() - 2)).rgb() & 0xFFFFFF;
+    };
+    struct Case {
+        int index;
+        QRgb fill;
+        const char* what;
+    };
+    for (const Case& c : {Case{0, 0x202020, "plain: the background"}, {1, 0xE0E0E0, "selected"},
+                          {2, 0xFFFFFF, "hot"}, {3, 0x606060, "playing"}, {4, 0xE0E0E0, "selected wins over paused"}})
+        EXPECT_EQ(fillOf(c.index), c.fill) << c.what;
+    const QRect cell = f.view->CellRect(1);
+    EXPECT_EQ(QColor(image.pixel(cell.topLeft())).rgb() & 0xFFFFFF, 0xD4D4D4u) << "the selected cell's outline";
+    const QRect thumb = f.view->Metrics().ThumbnailRect(f.view->CellRect(0));
+    EXPECT_EQ(QColor(image.pixel(thumb.left() + 3, thumb.top() + 3)).rgb() & 0xFFFFFF, 0u) << "no picture: black";
+    EXPECT_EQ(QColor(image.pixel(thumb.left() - 1, thumb.top() + 3)).rgb() & 0xFFFFFF, 0x404040u) << "its outline";
+    EXPECT_EQ(QColor(image.pixel(thumb.right() - 2, thumb.bottom() - 2)).rgb() & 0xFFFFFF, 0xFCFCFCu)
+        << "the duration box";
+    const QImage icon = image.copy(QRect(thumb.center() - QPoint(15, 15), QSize(32, 32)));
+    int lit = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            lit += (icon.pixel(x, y) & 0xFFFFFF) != 0;
+    EXPECT_GT(lit, 50) << "the kind icon in the middle";
+}
