@@ -1,6 +1,7 @@
 #include "player/views/grid_list_view.h"
 
 #include <QAbstractItemModel>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -196,6 +197,9 @@ void CGridListView::resizeEvent(QResizeEvent* event) {
 }
 
 void CGridListView::scrollContentsBy(int, int) {
+    // The cell under a still mouse changes as the cells move.
+    if (hot_ >= 0 || viewport()->underMouse())
+        SetHotIndex(viewport()->underMouse() ? HitTest(viewport()->mapFromGlobal(QCursor::pos())) : -1);
     viewport()->update();
     emit layoutChanged();
 }
@@ -264,6 +268,16 @@ void CGridListView::mousePressEvent(QMouseEvent* event) {
 
 void CGridListView::mouseMoveEvent(QMouseEvent* event) {
     SetHotIndex(HitTest(event->position().toPoint()));
+}
+
+void CGridListView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    UpdateCell(FocusIndex());
+}
+
+void CGridListView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    UpdateCell(FocusIndex());
 }
 
 bool CGridListView::viewportEvent(QEvent* event) {

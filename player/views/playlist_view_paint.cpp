@@ -101,6 +101,12 @@ void CPlaylistView::DrawCell(QPainter& painter, int index, const QRect& rect, co
         DrawGridCell(painter, index, rect, state);
     else
         DrawListRow(painter, index, rect, state);
+    // Where the arrow keys start from, for those who use them.
+    if (state.focused && hasFocus()) {
+        painter.setPen(QPen(QColor(160, 160, 160), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(1, 1, -2, -2));
+    }
 }
 
 QRect CPlaylistView::PlayButtonRect(int index) const {
