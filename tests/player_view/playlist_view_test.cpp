@@ -327,6 +327,19 @@ TEST(PlaylistView, ADroppedFolderReplacesThePlaylistAndPlaysItsFirstFile) {
     EXPECT_EQ(f.model.Count(), 2);
 }
 
+TEST(PlaylistView, ADroppedPlaylistFilePlaysItsFirstEntryAtOnce) {
+    ViewFixture f;
+    const std::string clip = testsupport::ClipH264Aac(2.0);
+    const std::string list = f.temp.file("list.m3u");
+    testsupport::WriteFile(list, clip + "\n");
+    f.AddEntries(2, "old ");
+    f.view->DropPaths({QString::fromStdString(list)}, false, Qt::NoModifier);
+    ASSERT_EQ(f.plays.size(), 1u) << "its entries are in without the loader";
+    EXPECT_EQ(f.plays[0].index, 0);
+    EXPECT_EQ(f.plays[0].file, clip);
+    EXPECT_EQ(f.document.AutoPlayTarget(), -1);
+}
+
 TEST(PlaylistView, DraggingAnEntryReordersPlaysOrRemovesIt) {
     ViewFixture f;
     f.AddTitles({"a", "b", "c", "d", "e", "f"});
