@@ -128,7 +128,11 @@ void CPlaylistView::mousePressEvent(QMouseEvent* event) {
 
 void CPlaylistView::mouseMoveEvent(QMouseEvent* event) {
     if (dragIndex_ >= 0) {
-        UpdateDrag(event->globalPosition().toPoint());
+        // The release went elsewhere (the grab was lost): nothing is dropped.
+        if (!(event->buttons() & Qt::LeftButton))
+            EndDrag(QPoint(), false);
+        else
+            UpdateDrag(event->globalPosition().toPoint());
         return;
     }
     if ((event->buttons() & Qt::LeftButton) && pressIndex_ >= 0 &&
