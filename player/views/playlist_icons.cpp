@@ -98,74 +98,73 @@ QPixmap MakeCursorPixmap(DragCursor kind) {
     return pixmap;
 }
 
+QPixmap MakePlayMark(bool pause) {
+    QPixmap pixmap = Blank(16, 16);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 0, 160), 1));
+    p.setBrush(QColor(0, 220, 0));
+    if (pause) {
+        p.drawRect(QRectF(3, 2, 3.5, 12));
+        p.drawRect(QRectF(9.5, 2, 3.5, 12));
+    } else {
+        p.drawPolygon(Triangle(QRectF(3, 2, 11, 12)));
+    }
+    return pixmap;
+}
+
+QPixmap MakePlayButton(bool down) {
+    QPixmap pixmap = Blank(20, 20);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 255, 220), 1.5));
+    p.setBrush(down ? QColor(0, 90, 0, 230) : QColor(0, 0, 0, 170));
+    p.drawEllipse(QRectF(1, 1, 18, 18));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPolygon(Triangle(QRectF(7.5, 5.5, 7, 9)));
+    return pixmap;
+}
+
+QPixmap MakeOpenFilesPicture(bool lit) {
+    QPixmap pixmap = Blank(96, 96);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor folder = lit ? QColor(250, 200, 90) : QColor(220, 170, 70);
+    QPainterPath tab;
+    tab.addRoundedRect(QRectF(10, 18, 34, 16), 4, 4);
+    p.fillPath(tab, folder.darker(115));
+    p.setPen(Qt::NoPen);
+    p.setBrush(folder);
+    p.drawRoundedRect(QRectF(10, 26, 76, 52), 6, 6);
+    p.setBrush(lit ? QColor(0, 200, 0) : QColor(0, 160, 0));
+    p.drawEllipse(QRectF(34, 38, 28, 28));
+    p.setBrush(Qt::white);
+    p.drawPolygon(Triangle(QRectF(44, 45, 11, 14)));
+    return pixmap;
+}
+
+// Both pictures of a two-state image, made once. Kept for the life of the
+// process: a pixmap must not outlive the application object.
+template <QPixmap (*Make)(bool)>
+const QPixmap& OneOfTwo(bool second) {
+    static const auto& both = *new std::array<QPixmap, 2>{Make(false), Make(true)};
+    return both[second ? 1 : 0];
+}
+
 }  // namespace
 
 const QPixmap& KindIcon(int kind) {
-    // Kept for the life of the process: a pixmap must not outlive the application object.
+    // Kept for the life of the process, as OneOfTwo's.
     static const auto& icons = *new std::array<QPixmap, 3>{MakeKindIcon(0), MakeKindIcon(1), MakeKindIcon(2)};
     return icons[std::clamp(kind, 0, 2)];
 }
 
-const QPixmap& PlayMarkImage(bool paused) {
-    static const auto make = [](bool pause) {
-        QPixmap pixmap = Blank(16, 16);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0, 0, 0, 160), 1));
-        p.setBrush(QColor(0, 220, 0));
-        if (pause) {
-            p.drawRect(QRectF(3, 2, 3.5, 12));
-            p.drawRect(QRectF(9.5, 2, 3.5, 12));
-        } else {
-            p.drawPolygon(Triangle(QRectF(3, 2, 11, 12)));
-        }
-        return pixmap;
-    };
-    static const QPixmap& playing = *new QPixmap(make(false));
-    static const QPixmap& pausedImage = *new QPixmap(make(true));
-    return paused ? pausedImage : playing;
-}
+const QPixmap& PlayMarkImage(bool paused) { return OneOfTwo<MakePlayMark>(paused); }
 
-const QPixmap& PlayButtonImage(bool pressed) {
-    static const auto make = [](bool down) {
-        QPixmap pixmap = Blank(20, 20);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(255, 255, 255, 220), 1.5));
-        p.setBrush(down ? QColor(0, 90, 0, 230) : QColor(0, 0, 0, 170));
-        p.drawEllipse(QRectF(1, 1, 18, 18));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawPolygon(Triangle(QRectF(7.5, 5.5, 7, 9)));
-        return pixmap;
-    };
-    static const QPixmap& up = *new QPixmap(make(false));
-    static const QPixmap& down = *new QPixmap(make(true));
-    return pressed ? down : up;
-}
+const QPixmap& PlayButtonImage(bool pressed) { return OneOfTwo<MakePlayButton>(pressed); }
 
-const QPixmap& OpenFilesPicture(bool hot) {
-    static const auto make = [](bool lit) {
-        QPixmap pixmap = Blank(96, 96);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor folder = lit ? QColor(250, 200, 90) : QColor(220, 170, 70);
-        QPainterPath tab;
-        tab.addRoundedRect(QRectF(10, 18, 34, 16), 4, 4);
-        p.fillPath(tab, folder.darker(115));
-        p.setPen(Qt::NoPen);
-        p.setBrush(folder);
-        p.drawRoundedRect(QRectF(10, 26, 76, 52), 6, 6);
-        p.setBrush(lit ? QColor(0, 200, 0) : QColor(0, 160, 0));
-        p.drawEllipse(QRectF(34, 38, 28, 28));
-        p.setBrush(Qt::white);
-        p.drawPolygon(Triangle(QRectF(44, 45, 11, 14)));
-        return pixmap;
-    };
-    static const QPixmap& normal = *new QPixmap(make(false));
-    static const QPixmap& lit = *new QPixmap(make(true));
-    return hot ? lit : normal;
-}
+const QPixmap& OpenFilesPicture(bool hot) { return OneOfTwo<MakeOpenFilesPicture>(hot); }
 
 const QPixmap& GenericFileIcon() {
     static const QPixmap& icon = *new QPixmap([] {
