@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -29,6 +30,14 @@ const int kFrameCommands[] = {kCmdFullScreen, kCmdAlwaysOnTop, kCmdTransparent, 
 
 }  // namespace
 
+QStringList DroppedLocalPaths(const QMimeData& data) {
+    QStringList paths;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
 CMainFrame::CMainFrame(const FrameSettings& settings, QWidget* displayView, QWidget* playlistView, QWidget* parent)
     : QMainWindow(parent), settings_(settings) {
     setWindowTitle(settings_.appName);
@@ -45,6 +54,11 @@ CMainFrame::CMainFrame(const FrameSettings& settings, QWidget* displayView, QWid
 
     BuildMenus();
     BuildAccelerators();
+    status_ = new QLabel(menuBar());
+    status_->setFixedWidth(160);
+    status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    status_->setContentsMargins(0, 0, 6, 0);
+    menuBar()->setCornerWidget(status_, Qt::TopRightCorner);
     connect(bar_, &ControlBar::commandTriggered, this, &CMainFrame::ExecuteCommand);
     connect(bar_, &ControlBar::popupRequested, this, [this](const QString& name, const QPoint& at) {
         if (QMenu* popup = ContextPopup(name)) {
@@ -172,6 +186,10 @@ void CMainFrame::SetPlaybackState(int state) {
     UpdateCommandStates();
 }
 
+void CMainFrame::SetStatusText(const QString& text) { status_->setText(text); }
+
+QString CMainFrame::StatusText() const { return status_->text(); }
+
 bool CMainFrame::Handles(int id) const {
     return std::find(std::begin(kFrameCommands), std::end(kFrameCommands), id) != std::end(kFrameCommands);
 }
@@ -285,10 +303,7 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+    const QStringList paths = DroppedLocalPaths(*event->mimeData());
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();

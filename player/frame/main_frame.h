@@ -13,7 +13,9 @@
 #include <map>
 #include <vector>
 
+class QLabel;
 class QMenu;
+class QMimeData;
 
 namespace player {
 
@@ -31,6 +33,9 @@ struct FrameSettings {
     QString webSite;
     QString supportMail;
 };
+
+// The local files and folders of a drop.
+QStringList DroppedLocalPaths(const QMimeData& data);
 
 class CMainFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
@@ -54,6 +59,9 @@ public:
     // The playback's state (0 idle, 2 playing, 3 paused): the play button's
     // picture and texts, and which pane Docking Playlist Bar activates.
     void SetPlaybackState(int state);
+    // The playlist's summary at the right end of the menu bar.
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
 
     // CommandTarget: the frame's own commands.
     bool Handles(int id) const override;
@@ -83,6 +91,7 @@ private:
     FrameSettings settings_;
     ControlBar* bar_;
     PaneHost* host_;
+    QLabel* status_;
     std::multimap<int, QAction*> actions_;
     std::map<QString, QMenu*> popups_;
     CommandTarget* display_ = nullptr;

@@ -67,10 +67,13 @@ void PaneHost::ApplyLayout() {
         display_->show();
         playlist_->hide();
     } else if (layout_ == kLayoutSideBySide) {
-        // Never wider than half of the host, also after the host shrinks.
-        playlistWidth_ = std::min(playlistWidth_, MaxPlaylistWidth());
-        const int playlistLeft = client.width() - playlistWidth_;
-        playlist_->setGeometry(playlistLeft, 0, playlistWidth_, client.height());
+        // Never wider than half of the host, also after the host shrinks; a
+        // host not yet on screen has no size of its own to shrink the width to.
+        const int playlistWidth = std::min(playlistWidth_, MaxPlaylistWidth());
+        if (isVisible())
+            playlistWidth_ = playlistWidth;
+        const int playlistLeft = client.width() - playlistWidth;
+        playlist_->setGeometry(playlistLeft, 0, playlistWidth, client.height());
         display_->setGeometry(0, 0, std::max(0, playlistLeft - kGap), client.height());
         display_->show();
         playlist_->show();

@@ -97,7 +97,9 @@ CommandState CPlayView::State(int id) const {
 
 void CPlayView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    window_->setGeometry(rect());
+    // Not while it plays over a cell of the playlist.
+    if (window_->parentWidget() == this)
+        window_->setGeometry(rect());
 }
 
 void CPlayView::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Qt::black); }

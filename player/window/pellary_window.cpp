@@ -15,49 +15,76 @@
 #include "player/playback/playback_host.h"
 #include "player/playback/playback_window.h"
 #include "player/settings/settings_sheet.h"
+#include "player/views/entry_properties_dialog.h"
+#include "player/views/media_file_dialogs.h"
 #include "player/views/model_playlist.h"
 #include "player/views/play_view.h"
-#include "player/views/playlist_pane.h"
+#include "player/views/playlist_file_commands.h"
+#include "player/views/playlist_view.h"
+#include "player/views/url_dialogs.h"
 #include "platform/paths.h"
 #include "shellext/shell_extension_registrar.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace player {
 namespace {
 
-// What the playback asks of the windows around it.
+// What the playback asks of the windows around it. The playback window lives
+// in the display view and moves over the playing cell of the playlist view
+// while an entry plays there.
 class FrameHost : public playback::PlaybackHost {
 public:
-    FrameHost(CMainFrame& frame, PlaylistPane& pane, PlayerSettings& settings)
-        : frame_(frame), pane_(pane), settings_(settings) {}
+    FrameHost(CMainFrame& frame, CPlayView& display, CPlaylistView& playlist, PlayerSettings& settings)
+        : frame_(frame), display_(display), playlist_(playlist), settings_(settings) {}
     void SetTitle(const std::string& title) override { frame_.setWindowTitle(QString::fromStdString(title)); }
     bool IsDisplayViewActive() const override { return frame_.Host()->ActivePane() == kDisplayPane; }
     void ShowDisplayView() override { frame_.Host()->ActivatePane(kDisplayPane); }
     void ShowPlaylistView() override { frame_.Host()->ActivatePane(kPlaylistPane); }
-    // The playback stays in the display view until the playlist draws cells.
-    void PlaceInDisplayView() override {}
-    void PlaceOverCell(int) override {}
-    bool IsPlacedOverCell() const override { return false; }
+    void PlaceInDisplayView() override { playlist_.ReleasePlayback(); }
+    void PlaceOverCell(int index) override { playlist_.HostPlayback(display_.Window(), index); }
+    bool IsPlacedOverCell() const override { return playlist_.HostsPlayback(); }
     void CloseMainFrame() override { QMetaObject::invokeMethod(&frame_, &QWidget::close, Qt::QueuedConnection); }
-    void OpenFiles() override { pane_.Execute(kCmdOpenFiles); }
+    void OpenFiles() override { playlist_.Execute(kCmdOpenFiles); }
     void AddRecentFile(const std::string& path) override { settings_.recentFiles.Add(path); }
 
 private:
     CMainFrame& frame_;
-    PlaylistPane& pane_;
+    CPlayView& display_;
+    CPlaylistView& playlist_;
     PlayerSettings& settings_;
 };
 
-// The application's commands: the settings sheet.
+// The playlist view's dialogs: the player's own, on the example address of the settings.
+PlaylistViewDialogs PlayerDialogs(const PlayerSettings& settings) {
+    PlaylistViewDialogs dialogs;
+    dialogs.chooseFiles = ChooseMediaFiles;
+    dialogs.chooseFolder = ChooseMediaFolder;
+    dialogs.openUrl = [&settings](QWidget* parent) {
+        return RunOpenUrlDialog(parent, QString::fromStdString(settings.exampleUrl));
+    };
+    dialogs.addUrls = [&settings](QWidget* parent) {
+        return RunAddUrlsDialog(parent, QString::fromStdString(settings.exampleUrl));
+    };
+    dialogs.properties = RunEntryPropertiesDialog;
+    return dialogs;
+}
+
+// The application's commands: the settings sheet, and the playlist files and
+// recent lists through `files`.
 class AppCommands : public CommandTarget {
 public:
-    AppCommands(PlayerApp& app, QWidget* parent)
-        : app_(app), parent_(parent), registrar_(shellext::kPellaryShell, GetAppFolder()) {}
-    bool Handles(int id) const override { return id == kCmdSettings; }
-    CommandState State(int) const override { return {}; }
-    void Execute(int) override {
+    AppCommands(PlayerApp& app, QWidget* parent, CommandTarget& files)
+        : app_(app), parent_(parent), files_(files), registrar_(shellext::kPellaryShell, GetAppFolder()) {}
+    bool Handles(int id) const override { return id == kCmdSettings || files_.Handles(id); }
+    CommandState State(int id) const override { return id == kCmdSettings ? CommandState{} : files_.State(id); }
+    void Execute(int id) override {
+        if (id != kCmdSettings) {
+            files_.Execute(id);
+            return;
+        }
         PlayerSettings& settings = app_.Settings();
         AssociationContext context{app_.Profile(), platform::RunningProgramPath(), desktop::XdgDirs::FromEnvironment(),
                                    desktop::kPellaryDesktopId};
@@ -72,6 +99,7 @@ public:
 private:
     PlayerApp& app_;
     QWidget* parent_;
+    CommandTarget& files_;
     shellext::ShellExtensionRegistrar registrar_;
 };
 
@@ -107,24 +135,38 @@ struct PellaryWindow::Parts {
         : app(app),
           marks(app.Model()),
           view(new CPlayView),
-          pane(new PlaylistPane(app.Model(), app.Document(), marks)),
-          frame(FrameFromSettings(app.Settings()), view, pane),
-          host(frame, *pane, app.Settings()),
+          playlist(new CPlaylistView(app.Document(), app.Threads(), app.Thumbnails(), marks, app.Settings())),
+          frame(FrameFromSettings(app.Settings()), view, playlist),
+          host(frame, *view, *playlist, app.Settings()),
           power(desktop::CreateSystemPowerOff()),
           screenSaver(desktop::CreateSessionScreenSaver()),
           controller(*view->Window(), marks, host, PlaybackFromSettings(app.Settings()), power.get(),
                      screenSaver.get()),
-          commands(app, &frame) {}
+          files(app.Document(), app.Settings(), FileHooks(frame, *playlist)),
+          commands(app, &frame, files) {}
+
+    static PlaylistFileHooks FileHooks(QWidget& parent, CPlaylistView& playlist) {
+        PlaylistFileHooks hooks = InteractivePlaylistFileHooks(&parent);
+        // A recent file is opened as the document: it replaces the playlist and plays.
+        hooks.openDocument = [&playlist](const std::string& path) {
+            if (path.find("://") == std::string::npos && !QFileInfo::exists(QString::fromStdString(path)))
+                return false;
+            playlist.OpenPaths({QString::fromStdString(path)});
+            return true;
+        };
+        return hooks;
+    }
 
     PlayerApp& app;
     ModelPlaylist marks;
     CPlayView* view;      // owned by the frame
-    PlaylistPane* pane;   // owned by the frame
+    CPlaylistView* playlist;  // owned by the frame
     CMainFrame frame;
     FrameHost host;
     std::unique_ptr<desktop::PowerOff> power;
     std::unique_ptr<desktop::ScreenSaver> screenSaver;
     playback::PlaybackController controller;
+    PlaylistFileCommands files;
     AppCommands commands;
 };
 
@@ -134,19 +176,43 @@ PellaryWindow::PellaryWindow(PlayerApp& app) : parts_(std::make_unique<Parts>(ap
     playback::PlaybackController* controller = &p.controller;
     p.view->Window()->Engine().ToolPath = app.Tools().playerToolPath;
     p.view->SetController(controller);
-    p.view->SetFrameHooks([frame](int id) { frame->ExecuteCommand(id); },
-                          [frame] { return frame->Host()->LayoutMode() == kLayoutOneAtATime; },
-                          [frame](const QString& name, const QPoint& at, int defaultCommand) {
-                              if (QMenu* popup = frame->ContextPopup(name)) {
-                                  frame->UpdateCommandStates();
-                                  for (QAction* action : popup->actions())
-                                      if (action->property("commandId").toInt() == defaultCommand) popup->setDefaultAction(action);
-                                  popup->exec(at);
-                              }
-                          });
-    p.pane->SetPlay([controller](int index) { controller->PlayEntry(index, playback::kWhereDisplayView); });
-    p.pane->SetStopPlayback([controller] { controller->Stop(playback::kStoppedByUser); });
-    frame->SetTargets(p.view, p.pane, &p.commands);
+    const auto popup = [frame](const QString& name, const QPoint& at, int defaultCommand) {
+        if (QMenu* menu = frame->ContextPopup(name)) {
+            frame->UpdateCommandStates();
+            for (QAction* action : menu->actions())
+                if (action->property("commandId").toInt() == defaultCommand) menu->setDefaultAction(action);
+            menu->exec(at);
+        }
+    };
+    const auto onePane = [frame] { return frame->Host()->LayoutMode() == kLayoutOneAtATime; };
+    p.view->SetFrameHooks([frame](int id) { frame->ExecuteCommand(id); }, onePane, popup);
+
+    CPlaylistView* playlist = p.playlist;
+    FrameHost* host = &p.host;
+    PlaylistViewHooks hooks;
+    hooks.execute = [frame](int id) { frame->ExecuteCommand(id); };
+    hooks.onePaneLayout = onePane;
+    hooks.isActive = [frame] { return frame->Host()->ActivePane() == kPlaylistPane; };
+    hooks.popup = popup;
+    hooks.setStatusText = [frame](const QString& text) { frame->SetStatusText(text); };
+    hooks.showDisplayView = [host] { host->ShowDisplayView(); };
+    hooks.movePlaybackToDisplay = [host] {
+        host->PlaceInDisplayView();
+        host->ShowDisplayView();
+    };
+    playlist->SetHooks(std::move(hooks));
+    PlaylistViewPlayback playback;
+    playback.playEntry = [controller](int index, int where) { return controller->PlayEntry(index, where); };
+    playback.stop = [controller](int reason) { controller->Stop(reason); };
+    playback.togglePause = [controller] { controller->TogglePause(); };
+    playback.state = [controller] { return controller->State(); };
+    playback.currentIndex = [controller] {
+        return controller->State() == playback::kStateIdle ? -1 : controller->CurrentIndex();
+    };
+    playlist->SetPlayback(std::move(playback));
+    playlist->SetDialogs(PlayerDialogs(app.Settings()));
+    AttachRecentMenus(p.frame, app.Settings());
+    frame->SetTargets(p.view, p.playlist, &p.commands);
 
     ControlBar* bar = frame->Bar();
     QObject::connect(controller, &playback::PlaybackController::stateChanged, frame, &CMainFrame::SetPlaybackState);
@@ -158,17 +224,10 @@ PellaryWindow::PellaryWindow(PlayerApp& app) : parts_(std::make_unique<Parts>(ap
     QObject::connect(bar, &ControlBar::volumeRequested, controller,
                      [controller](int volume) { controller->SetVolume(volume); });
     bar->SetVolume(app.Settings().volume, app.Settings().mute);
-    QObject::connect(frame, &CMainFrame::filesDropped, p.pane,
-                     [pane = p.pane](const QStringList& paths, Qt::KeyboardModifiers) { pane->OpenPaths(paths); });
-
-    // The first admitted entry of a new list plays as soon as it is in.
-    playlist::PlaylistDocument& document = app.Document();
-    QObject::connect(&app.Threads(), &playlist::PlaylistThreads::entryInserted, frame,
-                     [&document, controller](int index) {
-                         if (index == document.AutoPlayTarget()) {
-                             document.SetAutoPlayTarget(-1);
-                             controller->PlayEntry(index, playback::kWhereDisplayView);
-                         }
+    QObject::connect(controller, &playback::PlaybackController::stateChanged, playlist, &CPlaylistView::PlacePlayback);
+    QObject::connect(frame, &CMainFrame::filesDropped, playlist,
+                     [playlist](const QStringList& paths, Qt::KeyboardModifiers modifiers) {
+                         playlist->DropPaths(paths, false, modifiers);
                      });
 }
 
@@ -178,6 +237,7 @@ PellaryWindow::~PellaryWindow() {
 
 CMainFrame& PellaryWindow::Frame() { return parts_->frame; }
 CPlayView& PellaryWindow::View() { return *parts_->view; }
+CPlaylistView& PellaryWindow::Playlist() { return *parts_->playlist; }
 playback::PlaybackController& PellaryWindow::Controller() { return parts_->controller; }
 
 void PellaryWindow::StoreSettings() {

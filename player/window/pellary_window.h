@@ -1,5 +1,5 @@
 // Pellary's window as the program runs it: the main frame with the display
-// view and the playlist pane, the playback controller between them and the
+// view and the playlist view, the playback controller between them and the
 // playlist, and the settings read from and handed back to PlayerSettings.
 #pragma once
 
@@ -21,6 +21,7 @@ namespace player {
 
 class CMainFrame;
 class CPlayView;
+class CPlaylistView;
 
 class PellaryWindow {
 public:
@@ -31,6 +32,7 @@ public:
 
     CMainFrame& Frame();
     CPlayView& View();
+    CPlaylistView& Playlist();
     playback::PlaybackController& Controller();
     // Writes what the window changed back into the settings.
     void StoreSettings();

@@ -1,0 +1,258 @@
+#include "player/views/playlist_view.h"
+
+#include "player/app/player_settings.h"
+#include "player/frame/player_commands.h"
+#include "player/playback/playback_controller.h"
+#include "player/playback/playback_window.h"
+#include "player/playlist/playlist_document.h"
+#include "player/playlist/playlist_status.h"
+#include "player/playlist/playlist_threads.h"
+#include "player/playlist/thumbnail_store.h"
+#include "player/views/model_playlist.h"
+#include "player/views/playlist_icons.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+
+namespace player {
+namespace {
+
+constexpr int kMaxDroppedName = 1024;
+
+}  // namespace
+
+CPlaylistView::CPlaylistView(playlist::PlaylistDocument& document, playlist::PlaylistThreads& threads,
+                             playlist::ThumbnailStore& thumbnails, ModelPlaylist& marks, PlayerSettings& settings,
+                             QWidget* parent)
+    : CGridListView(parent),
+      document_(document),
+      model_(document.Model()),
+      threads_(threads),
+      thumbnails_(thumbnails),
+      marks_(marks),
+      settings_(settings) {
+    clock_ = [] {
+        static QElapsedTimer timer;
+        if (!timer.isValid())
+            timer.start();
+        return timer.elapsed();
+    };
+    SetModel(&model_);
+    marks_.SetSelection(Selection());
+    const int style = settings_.viewStyle == kStyleList ? kStyleList : kStyleGrid;
+    SetMetrics(style, QSize(settings_.thumbnailWidth, settings_.thumbnailHeight), settings_.showTitle != 0);
+    viewport()->setAcceptDrops(true);
+
+    openButton_ = new QToolButton(viewport());
+    openButton_->setText(QStringLiteral("Open Files"));
+    QIcon icon;
+    icon.addPixmap(OpenFilesPicture(false), QIcon::Normal);
+    icon.addPixmap(OpenFilesPicture(true), QIcon::Active);
+    openButton_->setIcon(icon);
+    openButton_->setIconSize(QSize(64, 64));
+    openButton_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    openButton_->setAutoRaise(true);
+    openButton_->setFixedSize(96, 96);
+    openButton_->setStyleSheet(QStringLiteral("QToolButton { color: white; }"));
+    connect(openButton_, &QToolButton::clicked, this, [this] { Execute(kCmdOpenFiles); });
+
+    connect(&threads_, &playlist::PlaylistThreads::entryInserted, this, &CPlaylistView::OnEntryInserted);
+    connect(&threads_, &playlist::PlaylistThreads::loaderFinished, this, &CPlaylistView::ScheduleStatus);
+    connect(&threads_, &playlist::PlaylistThreads::entryResolved, this, [this](int index) {
+        UpdateCell(index);
+        ScheduleStatus();
+    });
+    const auto listChanged = [this] {
+        ScheduleStatus();
+        UpdateEmptyButton();
+    };
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, listChanged);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, listChanged);
+    connect(&model_, &QAbstractItemModel::rowsMoved, this, listChanged);
+    connect(&model_, &QAbstractItemModel::modelReset, this, listChanged);
+    connect(&model_, &QAbstractItemModel::dataChanged, this, &CPlaylistView::ScheduleStatus);
+    connect(this, &CGridListView::layoutChanged, this, [this] {
+        PlacePlayback();
+        UpdateEmptyButton();
+    });
+    UpdateEmptyButton();
+}
+
+CPlaylistView::~CPlaylistView() {
+    threads_.SetClosing();
+    ReleasePlayback();
+    settings_.viewStyle = Style();
+    settings_.showTitle = ShowTitle();
+    settings_.showDuration = showDuration_;
+    settings_.showIcon = showIcon_;
+}
+
+void CPlaylistView::SetHooks(PlaylistViewHooks hooks) {
+    hooks_ = std::move(hooks);
+    ScheduleStatus();
+}
+
+void CPlaylistView::OnEntryInserted(int index) {
+    if (threads_.Closing() || index != document_.AutoPlayTarget())
+        return;
+    document_.SetAutoPlayTarget(-1);
+    if (playback_.playEntry)
+        playback_.playEntry(index, playback::kWhereDisplayView);
+}
+
+void CPlaylistView::ScheduleStatus() {
+    if (statusPending_)
+        return;
+    // Many changes in a row (a loader run, the extractors) give one new text.
+    statusPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        statusPending_ = false;
+        status_ = QString::fromStdString(playlist::PlaylistStatusText(model_));
+        if (hooks_.setStatusText)
+            hooks_.setStatusText(status_);
+    });
+}
+
+void CPlaylistView::UpdateEmptyButton() {
+    const bool empty = Count() == 0;
+    openButton_->setVisible(empty);
+    if (empty)
+        openButton_->move(viewport()->rect().center() - QPoint(48, 48));
+}
+
+bool CPlaylistView::LoaderRunning() const { return threads_.LoaderRunning(); }
+
+bool CPlaylistView::IsPlaying(int index) const {
+    return index >= 0 && playback_.currentIndex && playback_.currentIndex() == index;
+}
+
+void CPlaylistView::ReplaceWith(const std::function<bool()>& addAll, bool autoPlay) {
+    document_.RemoveAll();  // stops the loader and the extractors, clears the auto-play target
+    const bool added = addAll();
+    if (added && autoPlay) {
+        if (Count() > 0 && playback_.playEntry)
+            playback_.playEntry(0, playback::kWhereDisplayView);  // a playlist file's entries are in already
+        else
+            document_.SetAutoPlayTarget(0);
+    }
+    document_.StartLoader();
+}
+
+void CPlaylistView::AddToPlaylist(const std::function<void()>& addAll) {
+    threads_.StopExtractors();
+    document_.SetAutoPlayTarget(-1);
+    addAll();
+    if (!LoaderRunning())
+        document_.StartLoader();
+}
+
+void CPlaylistView::OpenPaths(const QStringList& paths) {
+    if (paths.isEmpty())
+        return;
+    ReplaceWith(
+        [&] {
+            int added = 0;
+            for (const QString& path : paths)
+                added += document_.AddPath(path.toStdString());
+            return added > 0;
+        },
+        true);
+}
+
+void CPlaylistView::DropPaths(const QStringList& paths, bool insideView, Qt::KeyboardModifiers modifiers) {
+    bool add = insideView && isVisible();
+    if (modifiers & Qt::ShiftModifier)
+        add = !add;
+    if (add && LoaderRunning())
+        return;
+    const auto addEach = [&] {
+        int added = 0;
+        for (const QString& path : paths) {
+            if (path.isEmpty() || path.size() > kMaxDroppedName)
+                continue;
+            const std::string name = QDir::cleanPath(path).toStdString();
+            added += QFileInfo(path).isDir() ? document_.AddFolder(name, "*", true) : document_.AddPath(name);
+        }
+        return added > 0;
+    };
+    if (add)
+        AddToPlaylist(addEach);
+    else
+        ReplaceWith(addEach, true);
+}
+
+void CPlaylistView::RemoveEntry(int index) {
+    const playlist::PlaylistItem* item = model_.At(index);
+    if (!item)
+        return;
+    if (IsPlaying(index) && playback_.stop)
+        playback_.stop(playback::kStoppedByProgram);
+    const std::string artwork = playlist::HasTemporaryArtwork(*item) ? item->artwork : std::string();
+    model_.Remove(index);
+    // The extracted thumbnail belonged to this entry alone.
+    if (!artwork.empty() && !thumbnails_.TempFolder().empty())
+        QFile::remove(QDir(QString::fromStdString(thumbnails_.TempFolder())).filePath(QString::fromStdString(artwork)));
+}
+
+void CPlaylistView::HostPlayback(QWidget* window, int index) {
+    if (!window)
+        return;
+    if (hosted_ != window) {
+        ReleasePlayback();
+        hostedHome_ = window->parentWidget();
+        hosted_ = window;
+        window->setParent(viewport());
+        // Movement over the video keeps the playing cell hot.
+        window->setMouseTracking(true);
+        window->installEventFilter(this);
+        if (auto* playback = qobject_cast<playback::PlaybackWindow*>(window)) {
+            playback->Surface()->setMouseTracking(true);
+            playback->Surface()->installEventFilter(this);
+        }
+    }
+    hostedEntry_ = model_.IdAt(index);
+    PlacePlayback();
+}
+
+void CPlaylistView::ReleasePlayback() {
+    QWidget* window = hosted_;
+    if (!window)
+        return;
+    hosted_ = nullptr;
+    hostedEntry_ = playlist::PlaylistModel::kNoEntry;
+    window->removeEventFilter(this);
+    window->setMouseTracking(false);
+    if (auto* playback = qobject_cast<playback::PlaybackWindow*>(window)) {
+        playback->Surface()->removeEventFilter(this);
+        playback->Surface()->setMouseTracking(false);
+    }
+    if (hostedHome_) {
+        window->setParent(hostedHome_);
+        window->setGeometry(hostedHome_->rect());
+        window->show();
+    }
+}
+
+void CPlaylistView::PlacePlayback() {
+    if (!hosted_)
+        return;
+    const int index = model_.IndexOfId(hostedEntry_);
+    const int state = playback_.state ? playback_.state() : playback::kStateIdle;
+    const bool shown = index >= 0 && (state == playback::kStatePlaying || state == playback::kStatePaused);
+    if (!shown) {
+        hosted_->hide();
+        return;
+    }
+    const QRect cell = CellRect(index);
+    const QRect place = Metrics().IsGrid() ? Metrics().ThumbnailRect(cell)
+                                           : QRect(cell.left() + 4, cell.top(), 40, cell.height());
+    hosted_->setGeometry(place);
+    hosted_->show();
+    hosted_->raise();
+}
+
+}  // namespace player
