@@ -22,6 +22,9 @@ struct ArtworkSettings {
 };
 
 // What a worker is doing with an entry, so that nothing runs twice for it.
+// The other two busy states live elsewhere: whether the picture is in memory
+// is the thumbnail store's (ThumbnailStore::Contains), and an extraction is
+// tried once because bit 25 is set once it has been.
 enum EntryBusy : uint32_t {
     kBusyProbing = 1u << 0,
     kBusyResolvingArtwork = 1u << 1,

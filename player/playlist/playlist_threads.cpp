@@ -14,7 +14,8 @@ PlaylistThreads::PlaylistThreads(PlaylistDocument& document, ThumbnailStore& sto
         if (!closing_)
             document_.SetAutoPlayTarget(-1);
         emit loaderFinished();
-        if (!closing_)
+        // A loader that was stopped is followed by a stop of the extractors too.
+        if (!closing_ && !stoppingLoader_)
             StartExtractors();
     });
     for (const auto& extractor : extractors_) {
@@ -39,7 +40,11 @@ void PlaylistThreads::StartLoader() {
         loader_.StartLoader();
 }
 
-void PlaylistThreads::StopLoader() { loader_.StopWorkers(); }
+void PlaylistThreads::StopLoader() {
+    stoppingLoader_ = true;
+    loader_.StopWorkers();
+    stoppingLoader_ = false;
+}
 
 void PlaylistThreads::StartExtractors() {
     const PlaylistModel& model = document_.Model();

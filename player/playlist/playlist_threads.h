@@ -56,8 +56,8 @@ public:
 signals:
     // An entry was appended by the loader.
     void entryInserted(int index);
-    // The loader ended (the auto-play target is cleared and the extractors
-    // start unless closing).
+    // The loader ended (the auto-play target is cleared and, unless closing or
+    // stopped, the extractors start).
     void loaderFinished();
     // Extractor 0 or 1 ended.
     void extractorFinished(int number);
@@ -74,6 +74,7 @@ private:
     std::array<std::unique_ptr<ExtractThread>, 2> extractors_;
     ExtractSettings settings_;
     bool closing_ = false;
+    bool stoppingLoader_ = false;
 };
 
 }  // namespace playlist

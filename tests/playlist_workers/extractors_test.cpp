@@ -230,15 +230,24 @@ TEST_F(ExtractorsTest, LoaderEndClearsTheAutoPlayTargetAndStartsTheExtractors) {
     EXPECT_EQ(extractorsDone.count(), 4);
     EXPECT_TRUE(model.At(2)->flags & kItemArtworkResolved);
 
+    // A loader stopped to clear the list does not set the extractors going.
+    document.AddPath(video);
+    document.AddPath(audio);
+    document.StartLoader();
+    document.RemoveAll();
+    EXPECT_FALSE(threads.ExtractorsRunning());
+    EXPECT_EQ(extractorsDone.count(), 4);
+    EXPECT_EQ(loaderDone.count(), 3);
+
     // Closing: nothing new starts.
-    threads.SetClosing();
     model.Append(ReadVideoEntry(video));
+    threads.SetClosing();
     document.StartLoader();
     threads.StartExtractors();
     Pump(200);
     EXPECT_FALSE(threads.ExtractorsRunning());
     EXPECT_EQ(extractorsDone.count(), 4);
-    EXPECT_FALSE(model.At(3)->flags & kItemArtworkResolved);
+    EXPECT_FALSE(model.At(0)->flags & kItemArtworkResolved);
 }
 
 TEST_F(ExtractorsTest, ResultsFollowTheirEntriesThroughMovesAndRemovals) {
