@@ -11,12 +11,12 @@
 #include "player/playlist/extract_thread.h"
 #include "player/playlist/playlist_threads.h"
 
-#include <QCoreApplication>
+#include "platform/process_runner.h"
 
-#include <fcntl.h>
-#include <spawn.h>
+#include <QCoreApplication>
+#include <QStandardPaths>
+
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,8 +27,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace playlist;
@@ -44,29 +42,15 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Runs a program (searched in PATH) with its output discarded; its exit code.
-int Run(const std::vector<std::string>& argv) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd = 0; fd <= 2; ++fd)
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs a program found in PATH, its output discarded; its exit code, or -1.
+int Run(std::vector<std::string> argv) {
+    argv[0] = QStandardPaths::findExecutable(QString::fromStdString(argv[0])).toStdString();
+    int code = -1;
+    return platform::RunHiddenProcess(argv, nullptr, &code) ? code : -1;
 }
 
 // The same from a thread at the extractors' nice value (children inherit it).
-int RunNiced(const std::vector<std::string>& argv) {
+int RunNiced(std::vector<std::string> argv) {
     int code = -1;
     std::thread([&] {
         const id_t tid = static_cast<id_t>(gettid());

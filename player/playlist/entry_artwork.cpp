@@ -6,13 +6,13 @@
 #include "player/playlist/entry_media.h"
 
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -70,9 +70,16 @@ QImage ReadFitted(QImageReader& reader, QSize size) {
     return reader.read();
 }
 
+// Written beside the final name and renamed over it, so the name never holds a
+// half-written picture. Not synced to disk: a thumbnail lost in a crash is made again.
 bool SaveJpeg(const QImage& image, const std::string& path) {
-    QSaveFile file(QString::fromStdString(path));
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "JPEG", 90) && file.commit();
+    const std::string part = path + ".part";
+    tools::TempFileGuard guard(part);
+    guard.SetRetryCount(10);
+    if (!image.save(QString::fromStdString(part), "JPEG", 90) || std::rename(part.c_str(), path.c_str()) != 0)
+        return false;
+    guard.Release();
+    return true;
 }
 
 std::string BareName(const std::string& path) {
