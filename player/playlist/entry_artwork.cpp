@@ -6,6 +6,7 @@
 #include "player/playlist/entry_media.h"
 
 #include <QImageReader>
+#include <QPainter>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,7 +14,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -110,19 +110,14 @@ QImage ScaleOnBlack(const QImage& picture, QSize size) {
     if (picture.isNull() || size.isEmpty())
         return {};
     const QSize fitted = picture.size().scaled(size, Qt::KeepAspectRatio).expandedTo({1, 1});
-    QImage scaled =
-        picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-    if (scaled.isNull() || fitted == size)
-        return scaled;
+    const QImage scaled = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage canvas(size, QImage::Format_RGB32);
-    if (canvas.isNull())
+    if (scaled.isNull() || canvas.isNull())
         return {};
     canvas.fill(Qt::black);
-    const int left = (size.width() - fitted.width()) / 2;
-    const int top = (size.height() - fitted.height()) / 2;
-    for (int y = 0; y < fitted.height(); ++y)
-        std::memcpy(canvas.scanLine(top + y) + left * 4, scaled.constScanLine(y),
-                    static_cast<size_t>(fitted.width()) * 4);
+    // Painted rather than copied, so that a transparent picture shows black.
+    QPainter painter(&canvas);
+    painter.drawImage((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2, scaled);
     return canvas;
 }
 

@@ -57,6 +57,15 @@ TEST(ThumbnailStoreTest, KeepsABoundedNumberAndLoadsTheRestAgain) {
     EXPECT_FALSE(store.Contains(items[1]));  // the least recently used went
     EXPECT_EQ(store.Count(), 2u);
 
+    // A transparent picture shows black where it is clear.
+    QImage clear(100, 100, QImage::Format_ARGB32);
+    clear.fill(QColor(255, 255, 255, 0));  // clear, but white underneath
+    for (int y = 0; y < 100; ++y)
+        clear.setPixelColor(10, y, Qt::white);
+    ASSERT_TRUE(clear.save(QString::fromStdString(dir.file("clear.png"))));
+    const QImage onBlack = store.Picture(WithArtwork("clear.png"));
+    EXPECT_EQ(onBlack.pixelColor(80, 45), QColor(Qt::black));
+
     // Entries sharing an Artwork share one picture.
     PlaylistItem twin = items[0];
     twin.file = "/elsewhere/twin.mp4";
