@@ -328,7 +328,7 @@ TEST_F(ExtractorsTest, StoppingTheRealGrabLeavesNoFile) {
     for (int i = 0; i < 2000 && !(threads.EntryBusy(id) & kBusyExtracting); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(threads.EntryBusy(id) & kBusyExtracting);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // inside the grab loop
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // inside the grab loop
     QElapsedTimer timer;
     timer.start();
     threads.StopWorkers();
