@@ -1,6 +1,7 @@
 #include "thumbnail.h"
 
 #include "encoder.h"
+#include "platform/process_runner.h"
 
 #include <algorithm>
 #include <climits>
@@ -62,13 +63,12 @@ FrameGrabber MakeEncoderGrabber(const std::string& encoderPath, const std::strin
     };
 }
 
-int GrabThumbnail(const std::string& mediaPath, int64_t durationMs, const std::string& picturePath,
-                  const ThumbnailSettings& settings, const FrameGrabber& grab, int32_t* cancel,
-                  QImage& thumbnail) {
-    auto cancelled = [cancel] { return cancel != nullptr && *cancel != 0; };
-    int result = -1;
-    int64_t t = settings.timeMs;
-    QImage frame;
+int GrabUsableFrame(const std::string& mediaPath, int64_t durationMs, const std::string& picturePath,
+                    int64_t firstTimeMs, const FrameGrabber& grab, int32_t* cancel, QImage& frame) {
+    // The flag may be set by another thread while this one grabs.
+    auto cancelled = [cancel] { return platform::ReadCancelFlag(cancel) != 0; };
+    int64_t t = firstTimeMs;
+    frame = QImage();
     for (;;) {
         if (cancelled())
             break;
@@ -76,21 +76,29 @@ int GrabThumbnail(const std::string& mediaPath, int64_t durationMs, const std::s
             break;
         if (cancelled() || !LoadPicture(picturePath, frame) || cancelled())
             break;
-        if (IsUsableFrame(&frame) == 1) {
-            if (cancelled())
-                break;
-            if (ResampleThumbnail(frame, settings.width, settings.height, thumbnail))
-                result = 0;
-            else
-                thumbnail = QImage();
-            break;
-        }
+        if (IsUsableFrame(&frame) == 1)
+            return 0;
         frame = QImage();
         if (t >= kThumbnailRetryLimitMs)
             break;
         t += kThumbnailRetryStepMs;
     }
-    return result;
+    frame = QImage();
+    return -1;
+}
+
+int GrabThumbnail(const std::string& mediaPath, int64_t durationMs, const std::string& picturePath,
+                  const ThumbnailSettings& settings, const FrameGrabber& grab, int32_t* cancel,
+                  QImage& thumbnail) {
+    QImage frame;
+    if (GrabUsableFrame(mediaPath, durationMs, picturePath, settings.timeMs, grab, cancel, frame) != 0)
+        return -1;
+    if (platform::ReadCancelFlag(cancel) != 0)
+        return -1;
+    if (ResampleThumbnail(frame, settings.width, settings.height, thumbnail))
+        return 0;
+    thumbnail = QImage();
+    return -1;
 }
 
 }  // namespace tools

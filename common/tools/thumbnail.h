@@ -43,6 +43,13 @@ using FrameGrabber = std::function<int(const std::string& mediaPath, const std::
 // Grabs through the encoding tool (Encoder::GrabFrame, picture as JPEG).
 FrameGrabber MakeEncoderGrabber(const std::string& encoderPath, const std::string& presetsFolder);
 
+// The grab-and-retry loop alone: grabs at `firstTimeMs` (capped at the duration),
+// and while the frame is not usable and the time tried is below 10000 ms tries
+// again 2000 ms later. On success `frame` holds the usable frame as grabbed and
+// 0 is returned; otherwise -1 (also when cancelled) and `frame` is null.
+int GrabUsableFrame(const std::string& mediaPath, int64_t durationMs, const std::string& picturePath,
+                    int64_t firstTimeMs, const FrameGrabber& grab, int32_t* cancel, QImage& frame);
+
 // The grab-and-retry loop: grabs at the configured time (capped at the duration),
 // and while the frame is not usable and the time tried is below 10000 ms tries
 // again 2000 ms later. On success `thumbnail` holds the scaled frame and 0 is

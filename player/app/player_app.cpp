@@ -1,6 +1,7 @@
 #include "player/app/player_app.h"
 
 #include "common/tools/probe.h"
+#include "common/tools/thumbnail.h"
 #include "player/app/file_type.h"
 #include "player/app/player_command_line.h"
 #include "player/app/player_paths.h"
@@ -30,7 +31,9 @@ int PlayerApp::Run(const std::vector<std::string>& args) {
     RegisterPlaylistType(profile_.Store(), platform::RunningProgramPath());
 
     thumbnails_.Configure(settings_.tempFolder, {settings_.thumbnailWidth, settings_.thumbnailHeight});
-    threads_->SetExtractSettings({settings_.thumbnailTime});
+    threads_->SetExtractSettings(
+        {settings_.thumbnailTime, tools::MakeEncoderGrabber(tools_.encoderPath, tools_.presetsFolder)});
+    document_.SetTempFolder(settings_.tempFolder);
     document_.SetAllowDuplicates(settings_.allowDuplicates != 0);
     document_.SetAddRecentPlaylist([this](const std::string& path) { settings_.recentPlaylists.Add(path); });
     OpenStartingPlaylist();

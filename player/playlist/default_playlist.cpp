@@ -22,15 +22,21 @@ void CloseDefaultPlaylist(PlaylistDocument& document, const std::string& dataFol
         DeleteThumbnails(tempFolder, document.TemporaryArtworkNames());
 }
 
+void DeleteThumbnail(const std::string& folder, const std::string& name) {
+    if (folder.empty() || name.empty())
+        return;
+    std::error_code ec;
+    const fs::path file = fs::path(folder) / name;
+    if (fs::is_regular_file(fs::symlink_status(file, ec)))
+        fs::remove(file, ec);
+}
+
 void DeleteThumbnails(const std::string& folder, const std::set<std::string>& names) {
     if (folder.empty())
         return;
+    for (const std::string& name : names)
+        DeleteThumbnail(folder, name);
     std::error_code ec;
-    for (const std::string& name : names) {
-        const fs::path file = fs::path(folder) / name;
-        if (fs::is_regular_file(fs::symlink_status(file, ec)))
-            fs::remove(file, ec);
-    }
     if (fs::is_directory(fs::symlink_status(folder, ec)) && fs::is_empty(folder, ec) && !ec)
         fs::remove(folder, ec);
 }

@@ -26,6 +26,8 @@ int OpenDefaultPlaylist(PlaylistDocument& document, const std::string& dataFolde
 void CloseDefaultPlaylist(PlaylistDocument& document, const std::string& dataFolder, bool loadLastPlaylist,
                           const std::string& tempFolder);
 
+// Deletes the regular file `name` in `folder` (a symbolic link or a folder is left).
+void DeleteThumbnail(const std::string& folder, const std::string& name);
 // Deletes the regular files of those names in `folder`, then the folder when it is empty.
 void DeleteThumbnails(const std::string& folder, const std::set<std::string>& names);
 

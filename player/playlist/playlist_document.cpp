@@ -1,6 +1,7 @@
 #include "player/playlist/playlist_document.h"
 
 #include "common/folderpicker/collect_matching_files.h"
+#include "player/playlist/default_playlist.h"
 #include "player/playlist/playlist_format.h"
 
 #include <filesystem>
@@ -74,6 +75,24 @@ void PlaylistDocument::RemoveAll() {
             removedArtwork_.insert(item.artwork);
     model_.RemoveAll();
     pending_.Clear();
+}
+
+void PlaylistDocument::RemoveEntry(int index) {
+    const PlaylistItem* entry = model_.At(index);
+    if (!entry)
+        return;
+    const PlaylistItem item = *entry;
+    model_.Remove(index);
+    ReleaseThumbnail(item);
+}
+
+void PlaylistDocument::ReleaseThumbnail(const PlaylistItem& item) {
+    if (!HasTemporaryArtwork(item))
+        return;
+    for (const PlaylistItem& other : model_.Entries())
+        if (HasTemporaryArtwork(other) && other.artwork == item.artwork)
+            return;
+    DeleteThumbnail(tempFolder_, item.artwork);
 }
 
 void PlaylistDocument::StartLoader() {

@@ -27,6 +27,9 @@ public:
     // The setting "AllowDuplicates".
     void SetAllowDuplicates(bool allow) { allowDuplicates_ = allow; }
     bool AllowDuplicates() const { return allowDuplicates_; }
+    // The temporary folder, where extracted thumbnails are kept.
+    void SetTempFolder(std::string folder) { tempFolder_ = std::move(folder); }
+    const std::string& TempFolder() const { return tempFolder_; }
     // Where loaded and saved playlists go when they are to be remembered.
     void SetAddRecentPlaylist(std::function<void(const std::string&)> add) { addRecent_ = std::move(add); }
 
@@ -49,6 +52,12 @@ public:
     // Stops the workers, clears the auto-play target, the entries and the
     // pending paths.
     void RemoveAll();
+    // Removes one entry and deletes its extracted thumbnail unless another
+    // entry refers to it. The caller has stopped the workers.
+    void RemoveEntry(int index);
+    // Deletes the extracted thumbnail of an entry that is no longer in the
+    // list, unless an entry in the list refers to it.
+    void ReleaseThumbnail(const PlaylistItem& item);
     void StartLoader();
 
     // Admitting a queued path, in two halves around the probe (which may run
@@ -73,6 +82,7 @@ private:
     PlaylistModel& model_;
     PendingPaths pending_;
     PlaylistWorkers* workers_ = nullptr;
+    std::string tempFolder_;
     bool allowDuplicates_ = true;
     std::function<void(const std::string&)> addRecent_;
     int autoPlay_ = -1;

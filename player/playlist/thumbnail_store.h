@@ -10,7 +10,11 @@
 #include <QSize>
 
 #include <cstddef>
+#include <list>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace playlist {
 
@@ -24,16 +28,33 @@ public:
     const std::string& TempFolder() const { return tempFolder_; }
 
     // The entry's picture scaled to Size(): from memory, or loaded again when
-    // bit 17 is set; null when the entry has none or it cannot be loaded.
+    // bit 17 is set; null when the entry has none or it cannot be loaded (a
+    // file that failed to load is not tried again until Put or Clear).
     QImage Picture(const PlaylistItem& item);
     // A picture an extractor made for the entry.
     void Put(const PlaylistItem& item, QImage picture);
     void Clear();
 
+    // Whether the entry's picture is in memory now (its image-loaded state).
+    bool Contains(const PlaylistItem& item) const;
+    size_t Count() const { return pictures_.size(); }
+    size_t Capacity() const { return capacity_; }
+
+    // The file an entry's picture comes from: Artwork itself with bit 16, else
+    // that name in the temporary folder; "" without Artwork. Entries sharing an
+    // Artwork share their picture.
+    std::string PicturePath(const PlaylistItem& item) const;
+
 private:
+    using Entry = std::pair<std::string, QImage>;  // path, picture; most recently used first
+    void Insert(const std::string& path, QImage picture);
+
     size_t capacity_;
     std::string tempFolder_;
     QSize size_{160, 90};
+    std::list<Entry> pictures_;
+    std::unordered_map<std::string, std::list<Entry>::iterator> byPath_;
+    std::unordered_set<std::string> failed_;
 };
 
 // The icon kind of an entry: 10 with a picture, else by its Flags: 2 video and
