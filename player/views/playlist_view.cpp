@@ -191,11 +191,7 @@ void CPlaylistView::RemoveEntry(int index) {
         return;
     if (IsPlaying(index) && playback_.stop)
         playback_.stop(playback::kStoppedByProgram);
-    const std::string artwork = playlist::HasTemporaryArtwork(*item) ? item->artwork : std::string();
-    model_.Remove(index);
-    // The extracted thumbnail belonged to this entry alone.
-    if (!artwork.empty() && !thumbnails_.TempFolder().empty())
-        QFile::remove(QDir(QString::fromStdString(thumbnails_.TempFolder())).filePath(QString::fromStdString(artwork)));
+    document_.RemoveEntry(index);
 }
 
 void CPlaylistView::HostPlayback(QWidget* window, int index) {

@@ -24,6 +24,7 @@ ViewFixture::ViewFixture(int style, player::PlayerSettings initial) : settings(s
     tools::SetProberPath(testsupport::ToolPath("Sarvit"));
     settings.viewStyle = style;
     thumbnails.Configure(temp.path().string(), {settings.thumbnailWidth, settings.thumbnailHeight});
+    document.SetTempFolder(temp.path().string());
     threads = std::make_unique<playlist::PlaylistThreads>(document, thumbnails);
     marks = std::make_unique<player::ModelPlaylist>(model);
     mainWindow = std::make_unique<QWidget>();
