@@ -17,9 +17,9 @@ int OpenDefaultPlaylist(PlaylistDocument& document, const std::string& dataFolde
 void CloseDefaultPlaylist(PlaylistDocument& document, const std::string& dataFolder, bool loadLastPlaylist,
                           const std::string& tempFolder) {
     const int saved = loadLastPlaylist ? document.SavePlaylist(DefaultPlaylistPath(dataFolder), false) : 0;
-    // A saved playlist with entries refers to its thumbnails: they stay.
-    if (saved <= 0)
-        DeleteThumbnails(tempFolder, document.TemporaryArtworkNames());
+    // A saved playlist with entries refers to its thumbnails: they stay, and
+    // only those of entries removed during the run go.
+    DeleteThumbnails(tempFolder, saved > 0 ? document.OrphanedArtworkNames() : document.TemporaryArtworkNames());
 }
 
 void DeleteThumbnail(const std::string& folder, const std::string& name) {

@@ -135,4 +135,12 @@ std::set<std::string> PlaylistDocument::TemporaryArtworkNames() const {
     return names;
 }
 
+std::set<std::string> PlaylistDocument::OrphanedArtworkNames() const {
+    std::set<std::string> names = removedArtwork_;
+    for (const PlaylistItem& item : model_.Entries())
+        if (HasTemporaryArtwork(item))
+            names.erase(item.artwork);
+    return names;
+}
+
 }  // namespace playlist

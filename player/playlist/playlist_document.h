@@ -77,6 +77,8 @@ public:
     // Names of thumbnails in the temporary folder that entries of this run
     // referred to, including removed ones.
     std::set<std::string> TemporaryArtworkNames() const;
+    // Those of removed entries that no entry in the list refers to any more.
+    std::set<std::string> OrphanedArtworkNames() const;
 
 private:
     PlaylistModel& model_;

@@ -210,6 +210,19 @@ TEST_F(PlaylistDocumentTest, DefaultPlaylistLife) {
     CloseDefaultPlaylist(document, data, true, temp);
     EXPECT_TRUE(fs::exists(temp + "/a.jpg"));
 
+    // Saved with other entries: the thumbnail of the list that was replaced goes.
+    document.RemoveAll();
+    item = PlaylistItem{kItemMediaRead | kItemArtworkResolved, "/x/c.mp4", 0, "", "c.jpg"};
+    document.Model().Append(item);
+    testsupport::WriteFile(temp + "/c.jpg", "thumbnail");
+    CloseDefaultPlaylist(document, data, true, temp);
+    EXPECT_FALSE(fs::exists(temp + "/a.jpg"));
+    EXPECT_TRUE(fs::exists(temp + "/c.jpg"));
+    ASSERT_EQ(PlayPlaylistFormat().Write(DefaultPlaylistPath(data), stored), 0);
+    OpenDefaultPlaylist(document, data, true);
+    fs::remove(temp + "/c.jpg");
+    testsupport::WriteFile(temp + "/a.jpg", "thumbnail");
+
     // Empty: a "Default.play" without entries, and only the player's thumbnails go.
     testsupport::WriteFile(temp + "/mine.txt", "the user's");
     document.RemoveAll();
