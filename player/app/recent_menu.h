@@ -10,14 +10,6 @@ class QMenu;
 
 namespace player {
 
-// Command numbers of the two lists.
-constexpr int kCmdClearRecentFiles = 40000;
-constexpr int kCmdRecentFileFirst = 40001;
-constexpr int kCmdRecentFileLast = 40100;
-constexpr int kCmdClearRecentPlaylists = 41000;
-constexpr int kCmdRecentPlaylistFirst = 41001;
-constexpr int kCmdRecentPlaylistLast = 41100;
-
 class RecentMenu {
 public:
     RecentMenu(app::RecentList& list, int firstCommand, int lastCommand)

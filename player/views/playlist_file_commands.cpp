@@ -2,9 +2,10 @@
 
 #include "common/widgets/file_dialog_filters.h"
 #include "player/app/player_settings.h"
+#include "common/widgets/control_id.h"
+#include "player/app/recent_menu.h"
 #include "player/frame/main_frame.h"
 #include "player/playlist/playlist_document.h"
-#include "player/views/recent_menus.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -12,10 +13,24 @@
 #include <QMessageBox>
 
 #include <filesystem>
+#include <memory>
 #include <tuple>
 
 namespace player {
 namespace {
+
+// The menu's items between `first` and `last` follow `list` from now on; the
+// entries after the placeholder (which the menu's owner handles) give their
+// command to `execute`.
+void KeepRecentMenu(QMenu& menu, app::RecentList& list, int first, int last, std::function<void(int)> execute) {
+    auto recent = std::make_shared<RecentMenu>(list, first, last);
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [recent, menu = &menu] { recent->UpdateMenu(menu); });
+    QObject::connect(&menu, &QMenu::triggered, &menu, [first, last, execute = std::move(execute)](QAction* action) {
+        const int id = widgets::CommandIdOf(action);
+        if (id > first && id <= last)
+            execute(id);
+    });
+}
 
 // The menu's items of a recent list are laid out when their menu is about to
 // show; here they are only enabled for the entries there are.

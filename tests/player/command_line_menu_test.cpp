@@ -2,6 +2,7 @@
 #include "common/widgets/control_id.h"
 #include "player/app/player_command_line.h"
 #include "player/app/recent_menu.h"
+#include "player/frame/player_commands.h"
 
 #include <QAction>
 #include <QMenu>
