@@ -3,6 +3,7 @@
 #include "copydata_wire.h"
 
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -30,6 +31,11 @@ bool CopyDataClient::Connect(int64_t handle) {
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
         close(fd);
         return false;
+    }
+    if (replyTimeoutMs_ > 0) {
+        const timeval timeout{replyTimeoutMs_ / 1000, (replyTimeoutMs_ % 1000) * 1000};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     }
     fd_ = fd;
     return true;

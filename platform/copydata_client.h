@@ -13,6 +13,11 @@ public:
     CopyDataClient(const CopyDataClient&) = delete;
     CopyDataClient& operator=(const CopyDataClient&) = delete;
 
+    // How long Send waits for the reply before it gives up and closes the
+    // connection; 0 (the default) waits for as long as it takes. Taken by the
+    // next Connect.
+    void SetReplyTimeout(int milliseconds) { replyTimeoutMs_ = milliseconds; }
+
     // Connects to the message window with this handle; false when there is none.
     bool Connect(int64_t handle);
     bool IsConnected() const { return fd_ >= 0; }
@@ -28,6 +33,7 @@ public:
 
 private:
     int fd_ = -1;
+    int replyTimeoutMs_ = 0;
 };
 
 }  // namespace platform

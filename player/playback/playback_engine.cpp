@@ -17,7 +17,11 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
-PlaybackEngine::PlaybackEngine() = default;
+// A tool that has not answered a control block within this time is taken as
+// frozen: the window must not hang on it (a stop ends it through the runner).
+constexpr int kToolReplyTimeoutMs = 1000;
+
+PlaybackEngine::PlaybackEngine() { toolClient_.SetReplyTimeout(kToolReplyTimeoutMs); }
 
 PlaybackEngine::~PlaybackEngine() {
     if (!thread_)

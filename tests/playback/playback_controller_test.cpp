@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
@@ -280,6 +283,32 @@ TEST_F(PlaybackControllerTest, AToolThatDoesNotAnswerIsEndedASecondAfterStop) {
     EXPECT_LT(timer.elapsed(), 2000);
     EXPECT_GE(timer.elapsed(), 900);
     EXPECT_FALSE(window->Engine().HasThread());
+    EXPECT_EQ(controller->State(), kStateIdle);
+    EXPECT_EQ(RunningQuenby(), 0);
+}
+
+TEST_F(PlaybackControllerTest, AFrozenToolDoesNotHoldTheWindowOnPauseSeekOrVolume) {
+    playlist.Add(quenbytest::ClipVideo(20), "One");
+    Create();
+    ASSERT_TRUE(controller->PlayEntry(0, kWhereDisplayView));
+    ASSERT_TRUE(WaitState(kStatePlaying));
+    const pid_t tool = RunningQuenby();
+    ASSERT_GT(tool, 0);
+    kill(tool, SIGSTOP);
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"pause", [&] { controller->TogglePause(); }},
+        {"seek", [&] { controller->Seek(5'000'000, false); }},
+        {"volume", [&] { controller->SetVolume(40); }},
+    };
+    for (const auto& [what, command] : commands) {
+        QElapsedTimer timer;
+        timer.start();
+        command();
+        EXPECT_LT(timer.elapsed(), 2000) << what << ": a block waits about a second for its answer";
+    }
+    kill(tool, SIGCONT);
+    // The tool is still steerable once it runs again.
+    ASSERT_TRUE(controller->Execute(kCmdStop));
     EXPECT_EQ(controller->State(), kStateIdle);
     EXPECT_EQ(RunningQuenby(), 0);
 }
