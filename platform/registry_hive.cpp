@@ -58,6 +58,10 @@ std::vector<uint8_t> Utf8ToUtf16Le(std::string_view s) {
                 ok = (cc & 0xC0) == 0x80;
                 v = (v << 6) | (cc & 0x3F);
             }
+            // Overlong forms (C0 80 would be a NUL that ends the string early),
+            // surrogates and values past U+10FFFF are not UTF-8 either.
+            static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+            ok = ok && v >= kLeast[len] && v <= 0x10FFFF && !(v >= 0xD800 && v < 0xE000);
             if (ok)
                 cp = v;
             else

@@ -148,6 +148,27 @@ TEST_F(RegistryTest, ReadsAFileWrittenByHand) {
     EXPECT_EQ(bin->bytes, (std::vector<uint8_t>{1, 2, 3, 4}));
 }
 
+TEST_F(RegistryTest, TextThatIsNotUtf8SurvivesTheUtf16Form) {
+    // A control character sends the text to the hex(1) form; bytes that are not
+    // UTF-8 there become U+FFFD, and none may turn into a NUL that cuts the rest.
+    const struct {
+        const char* what;
+        std::string text;
+        std::string readBack;
+    } cases[] = {
+        {"overlong NUL", "a\tb\xC0\x80" "c", "a\tb\uFFFD\uFFFDc"},
+        {"surrogate", "a\t\xED\xA0\x80z", "a\t\uFFFD\uFFFD\uFFFDz"},
+        {"past U+10FFFF", "\t\xF4\x90\x80\x80!", "\t\uFFFD\uFFFD\uFFFD\uFFFD!"},
+        {"valid", "\t\xC3\xA9\xF0\x9F\x8E\xB5", "\t\xC3\xA9\xF0\x9F\x8E\xB5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(reg.SetString(RegRoot::CurrentUser, "Software\\Odd", "v", c.text), RegStatus::Ok);
+        platform::Registry fresh{dir.file("registry")};
+        EXPECT_EQ(fresh.GetString(RegRoot::CurrentUser, "Software\\Odd", "v"), c.readBack);
+    }
+}
+
 TEST_F(RegistryTest, AnUnparsableHiveIsReportedAndNeverOverwritten) {
     const std::vector<std::pair<const char*, std::string>> broken = {
         {"no header", "[HKEY_CURRENT_USER\\Software]\n\"a\"=\"b\"\n"},
