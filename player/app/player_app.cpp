@@ -11,8 +11,6 @@
 
 #include <QCoreApplication>
 
-#include <filesystem>
-
 namespace player {
 
 PlayerApp::PlayerApp(Hooks hooks)
@@ -56,13 +54,8 @@ void PlayerApp::OpenStartingPlaylist() {
     }
     document_.RemoveAll();
     int added = 0;
-    for (const std::string& path : paths_) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec))
-            added += document_.AddFolder(path, "*", true);
-        else
-            added += document_.AddPath(path);
-    }
+    for (const std::string& path : paths_)
+        added += document_.AddPathOrFolder(path);
     if (added > 0)
         document_.SetAutoPlayTarget(0);
     document_.StartLoader();

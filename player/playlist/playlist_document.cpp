@@ -27,6 +27,11 @@ int PlaylistDocument::AddFolder(const std::string& folder, const std::string& pa
                                               [this](const std::string& file) { return AddPath(file); });
 }
 
+int PlaylistDocument::AddPathOrFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec) ? AddFolder(path, "*", true) : AddPath(path);
+}
+
 int PlaylistDocument::LoadPlaylist(const std::string& path, bool playFirst, bool addToRecent) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))

@@ -39,6 +39,9 @@ public:
     // AddPath for every file of `folder` matching `patterns` (";"-separated
     // wildcards on the whole path; "" or "*" takes all); the sum of the results.
     int AddFolder(const std::string& folder, const std::string& patterns, bool recursive);
+    // A path given on the command line or dropped: a folder with every file
+    // below it, anything else through AddPath.
+    int AddPathOrFolder(const std::string& path);
     // Replaces the playlist by the file's entries; their number, 0 when none
     // or when there is no file (then nothing changes).
     int LoadPlaylist(const std::string& path, bool playFirst, bool addToRecent);

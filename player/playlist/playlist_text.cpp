@@ -32,19 +32,6 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool IsUrl(const std::string& entry) {
-    const size_t colon = entry.find("://");
-    if (colon == std::string::npos || colon == 0)
-        return false;
-    for (size_t i = 0; i < colon; ++i) {
-        const char c = entry[i];
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
-        if (!ok)
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -87,6 +74,20 @@ std::string_view TrimSpace(std::string_view text) {
     while (!text.empty() && IsSpace(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+bool IsUrl(const std::string& entry) {
+    const size_t colon = entry.find("://");
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    for (size_t i = 0; i < colon; ++i) {
+        const char c = entry[i];
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 std::string ResolveEntryPath(const std::string& entry, const std::string& folder) {

@@ -17,6 +17,9 @@ std::string LineToUtf8(std::string_view line);
 // Trims blanks, tabs and the other ASCII white space at both ends.
 std::string_view TrimSpace(std::string_view text);
 
+// "scheme://...": a URL rather than a file path.
+bool IsUrl(const std::string& entry);
+
 // A relative path joined to `folder`; URLs, absolute paths and "X:" drive
 // paths stay as they are, as does everything when `folder` is empty.
 std::string ResolveEntryPath(const std::string& entry, const std::string& folder);

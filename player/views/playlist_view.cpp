@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
@@ -174,8 +173,7 @@ void CPlaylistView::DropPaths(const QStringList& paths, bool insideView, Qt::Key
         for (const QString& path : paths) {
             if (path.isEmpty() || path.size() > kMaxDroppedName)
                 continue;
-            const std::string name = QDir::cleanPath(path).toStdString();
-            added += QFileInfo(path).isDir() ? document_.AddFolder(name, "*", true) : document_.AddPath(name);
+            added += document_.AddPathOrFolder(QDir::cleanPath(path).toStdString());
         }
         return added > 0;
     };

@@ -14,6 +14,7 @@
 #include "player/playback/playback_controller.h"
 #include "player/playback/playback_host.h"
 #include "player/playback/playback_window.h"
+#include "player/playlist/playlist_text.h"
 #include "player/settings/settings_sheet.h"
 #include "player/views/entry_properties_dialog.h"
 #include "player/views/media_file_dialogs.h"
@@ -149,7 +150,7 @@ struct PellaryWindow::Parts {
         PlaylistFileHooks hooks = InteractivePlaylistFileHooks(&parent);
         // A recent file is opened as the document: it replaces the playlist and plays.
         hooks.openDocument = [&playlist](const std::string& path) {
-            if (path.find("://") == std::string::npos && !QFileInfo::exists(QString::fromStdString(path)))
+            if (!playlist::IsUrl(path) && !QFileInfo::exists(QString::fromStdString(path)))
                 return false;
             playlist.OpenPaths({QString::fromStdString(path)});
             return true;
