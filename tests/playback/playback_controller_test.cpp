@@ -83,6 +83,17 @@ protected:
     bool WaitState(int state, int timeoutMs = 10000) {
         return WaitUntil([&] { return controller->State() == state; }, timeoutMs);
     }
+    // Plays a 20-second clip and stops (SIGSTOP) its tool: its pid, 0 when it did not start.
+    pid_t PlayAndFreezeTool() {
+        playlist.Add(quenbytest::ClipVideo(20), "One");
+        Create();
+        if (!controller->PlayEntry(0, kWhereDisplayView) || !WaitState(kStatePlaying))
+            return 0;
+        const pid_t tool = RunningQuenby();
+        if (tool > 0)
+            kill(tool, SIGSTOP);
+        return tool;
+    }
     bool WaitIdleAndThreadless(int timeoutMs = 10000) {
         return WaitUntil([&] { return controller->State() == kStateIdle && !window->Engine().HasThread(); },
                          timeoutMs);
@@ -270,13 +281,7 @@ TEST_F(PlaybackControllerTest, AKilledToolIsAnEndLikeAnyOther) {
 }
 
 TEST_F(PlaybackControllerTest, AToolThatDoesNotAnswerIsEndedASecondAfterStop) {
-    playlist.Add(quenbytest::ClipVideo(20), "One");
-    Create();
-    ASSERT_TRUE(controller->PlayEntry(0, kWhereDisplayView));
-    ASSERT_TRUE(WaitState(kStatePlaying));
-    const pid_t tool = RunningQuenby();
-    ASSERT_GT(tool, 0);
-    kill(tool, SIGSTOP);
+    ASSERT_GT(PlayAndFreezeTool(), 0);
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(controller->Execute(kCmdStop));
@@ -288,13 +293,8 @@ TEST_F(PlaybackControllerTest, AToolThatDoesNotAnswerIsEndedASecondAfterStop) {
 }
 
 TEST_F(PlaybackControllerTest, AFrozenToolDoesNotHoldTheWindowOnPauseSeekOrVolume) {
-    playlist.Add(quenbytest::ClipVideo(20), "One");
-    Create();
-    ASSERT_TRUE(controller->PlayEntry(0, kWhereDisplayView));
-    ASSERT_TRUE(WaitState(kStatePlaying));
-    const pid_t tool = RunningQuenby();
+    const pid_t tool = PlayAndFreezeTool();
     ASSERT_GT(tool, 0);
-    kill(tool, SIGSTOP);
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"pause", [&] { controller->TogglePause(); }},
         {"seek", [&] { controller->Seek(5'000'000, false); }},
