@@ -24,6 +24,15 @@ function(vantrel_add_test)
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS "${T_LABELS}"
-      TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTREL_BUILD_ROOT=${VANTREL_ROOT};VANTREL_SOURCE_ROOT=${CMAKE_SOURCE_DIR}")
+      TIMEOUT ${T_TIMEOUT})
+  # The environment goes in a file of its own that ctest reads after the discovered
+  # tests: handed to gtest_discover_tests, a list value is split and only its first
+  # variable arrives. A bracket argument keeps the list whole.
+  set(env "QT_QPA_PLATFORM=offscreen;VANTREL_BUILD_ROOT=${VANTREL_ROOT};VANTREL_SOURCE_ROOT=${CMAKE_SOURCE_DIR}")
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_environment.cmake)
+  file(WRITE ${env_file}
+    "if(${T_NAME}_TESTS)\n"
+    "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()

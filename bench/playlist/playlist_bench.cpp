@@ -5,7 +5,7 @@
 // entries take. A second ratio counts tinyxml2's freeing of its document too,
 // which the model's load cannot leave out.
 #include "player/playlist/playlist_document.h"
-#include "player/playlist/playlist_format.h"
+#include "common/playlist/playlist_format.h"
 
 #include <tinyxml2.h>
 

@@ -19,7 +19,7 @@
 #include "converter/worker/item_media.h"
 #include "converter/worker/tool_message_window.h"
 #include "platform/desktop.h"
-#include "player/playlist/path_list.h"
+#include "common/playlist/path_list.h"
 #include "shellext/shell_extension_registrar.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "converter/mainwindow/source_paths.h"
 
-#include "player/playlist/path_list.h"
+#include "common/playlist/path_list.h"
 
 #include <filesystem>
 

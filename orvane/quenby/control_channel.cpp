@@ -1,7 +1,7 @@
 #include "control_channel.h"
 
 #include "platform/copydata_wire.h"
-#include "player/playback/playback_protocol.h"
+#include "common/playback_protocol/playback_protocol.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // and the main loop stays free to serve the controls.
 #pragma once
 
-#include "player/playback/playback_protocol.h"
+#include "common/playback_protocol/playback_protocol.h"
 #include "platform/copydata_client.h"
 
 #include <condition_variable>

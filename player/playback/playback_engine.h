@@ -3,7 +3,7 @@
 // Lives on the user-interface thread; one CPlayThread at a time runs the tool.
 #pragma once
 
-#include "player/playback/playback_protocol.h"
+#include "common/playback_protocol/playback_protocol.h"
 #include "common/tools/callback_tool_runner.h"
 #include "platform/copydata_client.h"
 

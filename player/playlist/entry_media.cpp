@@ -3,7 +3,7 @@
 #include "common/app/recent_list.h"
 #include "common/tools/media_info.h"
 #include "common/tools/probe.h"
-#include "player/playlist/playlist_text.h"
+#include "common/playlist/playlist_text.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // What the prober tells about an entry, and which paths never become entries.
 #pragma once
 
-#include "player/playlist/playlist_item.h"
+#include "common/playlist/playlist_item.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "common/folderpicker/collect_matching_files.h"
 #include "player/playlist/default_playlist.h"
-#include "player/playlist/playlist_format.h"
+#include "common/playlist/playlist_format.h"
 
 #include <filesystem>
 

@@ -7,8 +7,8 @@
 // entries are removed (see PlaylistDocument).
 #pragma once
 
-#include "player/playlist/playlist_data.h"
-#include "player/playlist/playlist_item.h"
+#include "common/playlist/playlist_data.h"
+#include "common/playlist/playlist_item.h"
 
 #include <QAbstractListModel>
 #include <QHash>

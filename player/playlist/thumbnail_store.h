@@ -4,7 +4,7 @@
 // time a cell shows it. Used on the user-interface thread.
 #pragma once
 
-#include "player/playlist/playlist_item.h"
+#include "common/playlist/playlist_item.h"
 
 #include <QImage>
 #include <QSize>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/tools/media_info.h"
-#include "player/playlist/playlist_item.h"
+#include "common/playlist/playlist_item.h"
 
 #include <QDialog>
 

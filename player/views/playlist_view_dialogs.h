@@ -3,7 +3,7 @@
 // do nothing.
 #pragma once
 
-#include "player/playlist/playlist_item.h"
+#include "common/playlist/playlist_item.h"
 
 #include <QString>
 #include <QStringList>

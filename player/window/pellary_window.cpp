@@ -14,7 +14,7 @@
 #include "player/playback/playback_controller.h"
 #include "player/playback/playback_host.h"
 #include "player/playback/playback_window.h"
-#include "player/playlist/playlist_text.h"
+#include "common/playlist/playlist_text.h"
 #include "player/settings/settings_sheet.h"
 #include "player/views/entry_properties_dialog.h"
 #include "player/views/media_file_dialogs.h"

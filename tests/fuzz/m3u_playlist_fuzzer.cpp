@@ -1,7 +1,7 @@
 // An ".m3u" playlist as both programs read it, relative entries resolved
 // against the playlist's folder.
 #include "fuzz_support.h"
-#include "player/playlist/playlist_format.h"
+#include "common/playlist/playlist_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     playlist::PlaylistData list;

@@ -2,7 +2,7 @@
 // written again; that text is taken too, gives the same entries and writes the
 // same text.
 #include "fuzz_support.h"
-#include "player/playlist/playlist_format.h"
+#include "common/playlist/playlist_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     playlist::PlaylistData first;

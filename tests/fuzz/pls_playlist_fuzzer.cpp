@@ -1,7 +1,7 @@
 // A ".pls" playlist as both programs read it, and the writer that replaces its
 // "playlist" section while keeping the others.
 #include "fuzz_support.h"
-#include "player/playlist/playlist_format.h"
+#include "common/playlist/playlist_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes = fuzzsupport::Bytes(data, size);

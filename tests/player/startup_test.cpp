@@ -4,7 +4,7 @@
 #include "player/app/player_app.h"
 #include "player/app/player_paths.h"
 #include "player/playlist/default_playlist.h"
-#include "player/playlist/playlist_format.h"
+#include "common/playlist/playlist_format.h"
 
 #include "test_support.h"
 

@@ -4,7 +4,7 @@
 #include "common/tools/probe.h"
 #include "player/playlist/default_playlist.h"
 #include "player/playlist/playlist_document.h"
-#include "player/playlist/playlist_format.h"
+#include "common/playlist/playlist_format.h"
 #include "player/playlist/playlist_loader.h"
 
 #include "test_support.h"

@@ -1,8 +1,8 @@
 // The three playlist file kinds: round trips, the ".play" layout, the readers'
 // rules and what they do with damaged input.
-#include "player/playlist/path_list.h"
-#include "player/playlist/playlist_format.h"
-#include "player/playlist/playlist_text.h"
+#include "common/playlist/path_list.h"
+#include "common/playlist/playlist_format.h"
+#include "common/playlist/playlist_text.h"
 
 #include "test_support.h"
 

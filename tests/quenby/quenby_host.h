@@ -2,7 +2,7 @@
 // into, and a host that starts Quenby, records its events and sends it controls.
 #pragma once
 
-#include "player/playback/playback_protocol.h"
+#include "common/playback_protocol/playback_protocol.h"
 
 #include <sys/types.h>
 

@@ -3,10 +3,10 @@
 // "File2", ...; section and key names match without regard to case, the first
 // of equal names counts, and a value in matching quotes loses them.
 // Writing replaces the "Playlist" section and keeps every other line.
-#include "player/playlist/playlist_format.h"
+#include "common/playlist/playlist_format.h"
 
 #include "common/app/atomic_file.h"
-#include "player/playlist/playlist_text.h"
+#include "common/playlist/playlist_text.h"
 
 #include <algorithm>
 #include <filesystem>

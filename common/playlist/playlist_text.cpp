@@ -1,4 +1,4 @@
-#include "player/playlist/playlist_text.h"
+#include "common/playlist/playlist_text.h"
 
 #include "common/tools/utf8.h"
 

@@ -6,7 +6,7 @@
 // without a file.
 #pragma once
 
-#include "player/playlist/playlist_data.h"
+#include "common/playlist/playlist_data.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "player/playlist/playlist_data.h"
+#include "common/playlist/playlist_data.h"
 
 namespace playlist {
 

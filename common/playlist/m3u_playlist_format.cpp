@@ -1,9 +1,9 @@
 // ".m3u": one path a line, nothing else. Lines starting with "#" (the extended
 // form's header and information lines) are skipped when read.
-#include "player/playlist/playlist_format.h"
+#include "common/playlist/playlist_format.h"
 
 #include "common/app/atomic_file.h"
-#include "player/playlist/playlist_text.h"
+#include "common/playlist/playlist_text.h"
 
 namespace playlist {
 

@@ -1,6 +1,6 @@
-#include "player/playlist/playlist_format.h"
+#include "common/playlist/playlist_format.h"
 
-#include "player/playlist/playlist_text.h"
+#include "common/playlist/playlist_text.h"
 #include "platform/paths.h"
 
 #include <fcntl.h>

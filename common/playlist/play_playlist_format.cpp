@@ -1,6 +1,6 @@
 // The ".play" document: the playlist's flags, title and artwork, then one "Play"
 // element per entry with its flags, duration, file, title and artwork.
-#include "player/playlist/playlist_format.h"
+#include "common/playlist/playlist_format.h"
 
 #include "common/app/atomic_file.h"
 

@@ -1,6 +1,6 @@
-#include "player/playlist/path_list.h"
+#include "common/playlist/path_list.h"
 
-#include "player/playlist/playlist_format.h"
+#include "common/playlist/playlist_format.h"
 
 namespace playlist {
 

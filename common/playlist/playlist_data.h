@@ -1,7 +1,7 @@
 // The content of one playlist file in memory.
 #pragma once
 
-#include "player/playlist/playlist_item.h"
+#include "common/playlist/playlist_item.h"
 
 #include <cstdint>
 #include <string>
