@@ -22,9 +22,22 @@ complete_line() {
       complete -p corvina-cli | grep -q -- "-F _corvina_cli" || exit 4
       COMP_LINE="$1"
       COMP_POINT=${#COMP_LINE}
-      # Split as bash splits: at blanks, and "=" a word of its own.
-      read -ra COMP_WORDS <<<"${COMP_LINE//=/ = }"
-      [[ $COMP_LINE == *" " ]] && COMP_WORDS+=("")
+      # Split as bash splits: at blanks not escaped, "=" a word of its own,
+      # the word under the cursor last (empty after a blank).
+      COMP_WORDS=() word=
+      for ((i = 0; i < ${#COMP_LINE}; i++)); do
+        c=${COMP_LINE:i:1}
+        if [[ $c == "\\" ]]; then
+          word+=$c${COMP_LINE:i+1:1}; ((i++)) || true
+        elif [[ $c == " " || $c == "=" ]]; then
+          [[ -n $word ]] && COMP_WORDS+=("$word")
+          [[ $c == "=" ]] && COMP_WORDS+=("=")
+          word=
+        else
+          word+=$c
+        fi
+      done
+      COMP_WORDS+=("$word")
       COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
       _corvina_cli corvina-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
       printf "%s\n" "${COMPREPLY[@]}"' bash "$1"
@@ -54,6 +67,9 @@ expect "corvina-cli --format " MC_mp4 MP4 MC_mp3 MP3 MPEG-1
 expect "corvina-cli -f mp" MP4 MP3 MPEG-1
 refuse "corvina-cli -f mp" MC_mp4 WMV
 expect "corvina-cli --format=M" MC_mp4 MP4
+# Names with blanks come quoted for the command line, and match as typed.
+expect "corvina-cli -f app" "Apple\\ TV"
+expect "corvina-cli -f Apple\\ T" "Apple\\ TV"
 expect "corvina-cli --list-presets MC_w" MC_wmv MC_webm
 # Presets of the chosen format are numbered from 1.
 expect "corvina-cli -f MP4 --preset " 1 2
