@@ -90,4 +90,9 @@ install(FILES
 install(FILES ${VANTREL_RESOURCES}/debian/copyright ${VANTREL_GENERATED}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vantrel)
 
+# Everything the rules above install, without the tests: what scripts/package builds.
+add_custom_target(vantrel_installables)
+add_dependencies(vantrel_installables Corvina Pellary corvina-cli regsvr shellhost CorvinaShell PellaryShell
+  ${vantrel_tools} vantrel_presets vantrel_install_files)
+
 include(${CMAKE_CURRENT_LIST_DIR}/VantrelPackage.cmake)

@@ -32,8 +32,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.vantrel.example/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt finds ".play" and the types of the file list through the shared MIME
-# database; links and folders open through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, xdg-utils, hicolor-icon-theme")
+# database; links and folders open through xdg-open; TIFF pictures (thumbnails,
+# artwork) load through Qt's plug-in, which no binary links.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, xdg-utils, hicolor-icon-theme, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
