@@ -1,10 +1,40 @@
 #include "common/desktop/app_registration.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace desktop {
+namespace {
+
+// Where an installation keeps the suite, below its prefix.
+constexpr char kSuiteFolder[] = "/lib/vantrel";
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The prefix of an installed suite folder ("" for "/lib/vantrel"), none when
+// `folder` is not one.
+std::optional<std::string> InstallPrefix(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (!EndsWith(folder, kSuiteFolder))
+        return std::nullopt;
+    return folder.substr(0, folder.size() - std::string(kSuiteFolder).size());
+}
+
+}  // namespace
+
+std::string InstalledDesktopEntry(const std::string& programFolder, const std::string& desktopId) {
+    const std::optional<std::string> prefix = InstallPrefix(programFolder);
+    if (!prefix || desktopId.empty() || desktopId.find('/') != std::string::npos)
+        return {};
+    const std::string entry = *prefix + "/share/applications/" + desktopId;
+    return QFileInfo(QString::fromStdString(entry)).isFile() ? entry : std::string();
+}
 
 AppIdentity CorvinaIdentity() {
     return {kCorvinaDesktopId, "org.vantrel.Corvina", "Corvina", "Video Converter",
@@ -18,6 +48,8 @@ AppIdentity PellaryIdentity() {
 
 bool RegisterApplication(const XdgDirs& dirs, const AppIdentity& app, const std::string& program,
                          const std::string& installFolder, const std::vector<std::string>& mimeTypes) {
+    if (!InstalledDesktopEntry(installFolder, app.desktopId).empty())
+        return true;
     DesktopEntry entry;
     entry.id = app.desktopId;
     entry.name = app.name;
@@ -28,9 +60,17 @@ bool RegisterApplication(const XdgDirs& dirs, const AppIdentity& app, const std:
     entry.startupWMClass = app.windowClass;
     entry.categories = app.categories;
     entry.mimeTypes = mimeTypes;
-    QFile icon(QString::fromStdString(installFolder + "/icons/" + app.iconName + ".svg"));
-    if (icon.open(QIODevice::ReadOnly))
-        InstallIcon(dirs, "scalable", app.iconName + ".svg", icon.readAll().toStdString());
+    // A build tree keeps the icons in icons/, an installation in its theme folder.
+    std::vector<std::string> iconFiles = {installFolder + "/icons/" + app.iconName + ".svg"};
+    if (const std::optional<std::string> prefix = InstallPrefix(installFolder))
+        iconFiles.push_back(*prefix + "/share/icons/hicolor/scalable/apps/" + app.iconName + ".svg");
+    for (const std::string& file : iconFiles) {
+        QFile icon(QString::fromStdString(file));
+        if (icon.open(QIODevice::ReadOnly)) {
+            InstallIcon(dirs, "scalable", app.iconName + ".svg", icon.readAll().toStdString());
+            break;
+        }
+    }
     return InstallDesktopEntry(dirs, entry) != InstallResult::Failed;
 }
 

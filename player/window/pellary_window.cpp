@@ -272,8 +272,10 @@ update::UpdateChecker* AttachPellaryUpdateCheck(QWidget& window, PlayerSettings&
 
 bool RegisterPellaryOnDesktop(const PlayerSettings& settings) {
     const desktop::XdgDirs dirs = desktop::XdgDirs::FromEnvironment();
-    desktop::InstallMimePackage(dirs, "vantrel-pellary-playlist",
-                                desktop::MimePackageXml(kPlaylistMimeType, "Pellary playlist", {"*.play"}));
+    // An installation brings the type with its entry; only a build tree defines it per user.
+    if (desktop::InstalledDesktopEntry(platform::RunningProgramFolder(), desktop::kPellaryDesktopId).empty())
+        desktop::InstallMimePackage(dirs, "vantrel-pellary-playlist",
+                                    desktop::MimePackageXml(kPlaylistMimeType, "Pellary playlist", {"*.play"}));
     std::vector<std::string> extensions;
     for (const FileType& type : settings.fileTypes)
         extensions.push_back(type.extension);

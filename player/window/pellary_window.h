@@ -52,7 +52,9 @@ update::UpdateChecker* AttachPellaryUpdateCheck(QWidget& window, PlayerSettings&
 constexpr char kPlaylistMimeType[] = "application/x-vantrel-play";
 
 // Pellary's desktop entry (with the MIME types of the stored file types and of
-// ".play"), its icon and the ".play" type, refreshed at every start.
+// ".play"), its icon and the ".play" type, refreshed at every start when run
+// from a build tree; an installation has them already. ".play" opens with
+// Pellary either way.
 bool RegisterPellaryOnDesktop(const PlayerSettings& settings);
 
 // The program's hooks: the window shown until it closes, SIGTERM and SIGINT
