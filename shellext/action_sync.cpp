@@ -19,8 +19,13 @@ std::string HandlerActionId(const std::string& handlerName) {
 }
 
 bool SyncFileManagerActions(const platform::Registry& registry, const std::string& installFolder,
-                            desktop::FileManagerActions& actions) {
+                            desktop::FileManagerActions& actions, std::vector<std::string>* problems) {
     bool ok = true;
+    const auto note = [&](bool done) {
+        if (problems)
+            for (const std::string& p : actions.Problems()) problems->push_back(p);
+        return done;
+    };
     std::vector<std::string> wanted;
     for (const std::string& name : HandlersUnderBothKeys(registry)) {
         const auto handler = LoadedHandler::Load(registry, name, HandlerKeys{}, installFolder, nullptr);
@@ -28,10 +33,10 @@ bool SyncFileManagerActions(const platform::Registry& registry, const std::strin
         if (!handler || handler->BuildMenu({}, menu) < 1 || menu.Items().empty()) continue;
         const std::string id = HandlerActionId(name);
         wanted.push_back(id);
-        ok &= actions.Install({id, menu.Items().front().text, {HostPath(installFolder), name}});
+        ok &= note(actions.Install({id, menu.Items().front().text, {HostPath(installFolder), name}}));
     }
     for (const std::string& id : actions.InstalledIds())
-        if (std::find(wanted.begin(), wanted.end(), id) == wanted.end()) ok &= actions.Remove(id);
+        if (std::find(wanted.begin(), wanted.end(), id) == wanted.end()) ok &= note(actions.Remove(id));
     return ok;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/registry.h"
 
 #include <string>
+#include <vector>
 
 namespace shellext {
 
@@ -16,8 +17,9 @@ std::string HostPath(const std::string& installFolder);
 // The id of a handler's actions.
 std::string HandlerActionId(const std::string& handlerName);
 
-// False when an action file could not be written or removed.
+// False when an action file could not be written or removed; `problems`
+// then gets a sentence for each.
 bool SyncFileManagerActions(const platform::Registry& registry, const std::string& installFolder,
-                            desktop::FileManagerActions& actions);
+                            desktop::FileManagerActions& actions, std::vector<std::string>* problems = nullptr);
 
 }  // namespace shellext

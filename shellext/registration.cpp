@@ -1,7 +1,9 @@
 #include "shellext/registration.h"
 
+#include "shellext/invocation.h"
 #include "shellext/module.h"
 
+#include <sys/stat.h>
 #include <strings.h>
 
 namespace shellext {
@@ -70,6 +72,17 @@ std::vector<RegChange> ClassKeys(const ExtensionConstants& c, const std::string&
     };
 }
 
+bool EnsureProgramFolder(platform::Registry& registry, const ExtensionConstants& c, const std::string& libraryPath) {
+    if (LocateProgram(registry, c.programKey, c.programFile)) return true;
+    const size_t slash = libraryPath.rfind('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    const std::string folder = libraryPath.substr(0, slash);
+    struct stat st {};
+    if (stat((folder + "/" + c.programFile).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return registry.SetString(platform::RegRoot::CurrentUser, c.programKey, "AppFolder", folder) ==
+           platform::RegStatus::Ok;
+}
+
 platform::HRESULT RegisterServer(platform::Registry& registry, const ExtensionConstants& c,
                                  const std::string& libraryPath, bool perUser) {
     const platform::RegRoot hive = HiveFor(perUser);
@@ -77,22 +90,32 @@ platform::HRESULT RegisterServer(platform::Registry& registry, const ExtensionCo
     if (platform::Failed(hr)) return hr;
     // The class keys; the type library and the marshalling proxy have nothing
     // to register here.
-    return Result(registry.Apply(hive, ClassKeys(c, libraryPath)), platform::SELFREG_E_CLASS);
+    hr = Result(registry.Apply(hive, ClassKeys(c, libraryPath)), platform::SELFREG_E_CLASS);
+    // However the registration is run, the item it hooks in must find its program.
+    if (platform::Succeeded(hr)) EnsureProgramFolder(registry, c, libraryPath);
+    return hr;
 }
 
 platform::HRESULT UnregisterServer(platform::Registry& registry, const ExtensionConstants& c, bool perUser) {
-    const platform::RegRoot hive = HiveFor(perUser);
+    // For all users the keys go as HKEY_CLASSES_ROOT deletes them: from the
+    // hive that holds them, a per-user registration's included.
+    std::vector<platform::RegRoot> hives{HiveFor(perUser)};
+    if (!perUser) hives.insert(hives.begin(), platform::RegRoot::CurrentUser);
     const std::vector<RegChange> classes{
         Delete(c.progId), Delete(c.versionIndependentProgId), Delete(Clsid(c)),
         Delete(FileHandler(c)), Delete(FolderHandler(c)),
     };
-    platform::HRESULT hr = Result(registry.Apply(hive, classes), platform::SELFREG_E_CLASS);
-    if (platform::Failed(hr)) return hr;
     const std::vector<RegChange> appIds{
         Delete(std::string("AppID\\") + c.appId),
         Delete(std::string("AppID\\") + c.appIdFileKey),
     };
-    return Result(registry.Apply(hive, appIds), platform::E_ACCESSDENIED);
+    for (const platform::RegRoot hive : hives) {
+        platform::HRESULT hr = Result(registry.Apply(hive, classes), platform::SELFREG_E_CLASS);
+        if (platform::Failed(hr)) return hr;
+        hr = Result(registry.Apply(hive, appIds), platform::E_ACCESSDENIED);
+        if (platform::Failed(hr)) return hr;
+    }
+    return platform::S_OK;
 }
 
 platform::HRESULT InstallServer(platform::Registry& registry, const ExtensionConstants& c,

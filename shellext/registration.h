@@ -21,10 +21,17 @@ std::vector<platform::RegChange> AppIdKeys(const ExtensionConstants& c);
 // keys marked "replaced" are deleted with their subtree first.
 std::vector<platform::RegChange> ClassKeys(const ExtensionConstants& c, const std::string& libraryPath);
 
-// Writes the registration, stopping at the first failure; the result is that failure.
+// Writes "AppFolder" at the program's key as the library's folder when the
+// value does not lead to the program and the program lies beside the library.
+// True when the program can be found afterwards.
+bool EnsureProgramFolder(platform::Registry& registry, const ExtensionConstants& c, const std::string& libraryPath);
+
+// Writes the registration, stopping at the first failure; the result is that
+// failure. A registration that succeeds also makes sure of "AppFolder".
 platform::HRESULT RegisterServer(platform::Registry& registry, const ExtensionConstants& c,
                                  const std::string& libraryPath, bool perUser);
-// Removes every key of the registration, never their parents.
+// Removes every key of the registration, never their parents. For all users
+// the keys go from both hives, as deleting through HKEY_CLASSES_ROOT does.
 platform::HRESULT UnregisterServer(platform::Registry& registry, const ExtensionConstants& c, bool perUser);
 // DllInstall: "user" (any letter case, whole text) switches on per-user mode
 // for the process; installing rolls a failed registration back.

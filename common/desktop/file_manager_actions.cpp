@@ -124,28 +124,37 @@ std::string FileManagerActions::FmActionFile(const std::string& id) const {
 std::string FileManagerActions::NautilusScriptsFolder() const { return folders_.dataHome + "/nautilus/scripts"; }
 std::string FileManagerActions::ThunarFile() const { return folders_.configHome + "/Thunar/uca.xml"; }
 
+bool FileManagerActions::Note(bool ok, const std::string& problem) {
+    if (!ok) problems_.push_back(problem);
+    return ok;
+}
+
 bool FileManagerActions::Install(const ContextAction& a) {
+    problems_.clear();
     const std::string label = KeyFileEscape(a.label);
     const std::string exec = DesktopExec(a.command);
     bool ok = true;
 
     // KIO runs a service menu outside the standard folders only when it is executable.
-    ok &= WriteFile(DolphinFile(a.id),
-                    "[Desktop Entry]\nType=Service\nServiceTypes=KonqPopupMenu/Plugin\nMimeType=all/all;\n"
-                    "Actions=run;\nX-KDE-Priority=TopLevel\n\n[Desktop Action run]\nName=" +
-                        label + "\nExec=" + exec + "\n",
-                    true);
+    ok &= Note(WriteFile(DolphinFile(a.id),
+                         "[Desktop Entry]\nType=Service\nServiceTypes=KonqPopupMenu/Plugin\nMimeType=all/all;\n"
+                         "Actions=run;\nX-KDE-Priority=TopLevel\n\n[Desktop Action run]\nName=" +
+                             label + "\nExec=" + exec + "\n",
+                         true),
+               DolphinFile(a.id) + " cannot be written");
 
     // Nemo pastes the paths into the line unquoted unless told to quote them.
-    ok &= WriteFile(NemoFile(a.id), "[Nemo Action]\nName=" + label + "\nComment=" + label +
-                                        "\nExec=" + KeyFileEscape(ShellCommand(a.command, "%F")) +
-                                        "\nSelection=notnone\nExtensions=any;\nQuote=double\n");
+    ok &= Note(WriteFile(NemoFile(a.id), "[Nemo Action]\nName=" + label + "\nComment=" + label +
+                                             "\nExec=" + KeyFileEscape(ShellCommand(a.command, "%F")) +
+                                             "\nSelection=notnone\nExtensions=any;\nQuote=double\n"),
+               NemoFile(a.id) + " cannot be written");
 
     // libfm-qt matches each MIME type against every selected item, so only
     // all/all takes a mixed selection of files and folders.
-    ok &= WriteFile(FmActionFile(a.id), "[Desktop Entry]\nType=Action\nName=" + label + "\nTooltip=" + label +
-                                            "\nProfiles=run;\n\n[X-Action-Profile run]\nName=" + label +
-                                            "\nExec=" + exec + "\nMimeTypes=all/all;\nSelectionCount=>0\n");
+    ok &= Note(WriteFile(FmActionFile(a.id), "[Desktop Entry]\nType=Action\nName=" + label + "\nTooltip=" + label +
+                                                 "\nProfiles=run;\n\n[X-Action-Profile run]\nName=" + label +
+                                                 "\nExec=" + exec + "\nMimeTypes=all/all;\nSelectionCount=>0\n"),
+               FmActionFile(a.id) + " cannot be written");
 
     // Nautilus shows a script by its file name and passes the selected names
     // as arguments, relative to the folder shown.
@@ -154,26 +163,37 @@ bool FileManagerActions::Install(const ContextAction& a) {
     bool scriptIsOurs = !QFileInfo::exists(Q(script));
     for (const auto& [id, path] : Scripts(NautilusScriptsFolder())) {
         if (path == script) scriptIsOurs = true;
-        if (id == a.id && path != script) ok &= RemoveFile(path);
+        if (id == a.id && path != script) ok &= Note(RemoveFile(path), path + " cannot be removed");
     }
-    ok &= scriptIsOurs && WriteFile(script,
-                                    "#!/bin/sh\n" + ScriptMarker(a.id) + "\nexec " +
-                                        ShellCommand(a.command, "\"$@\"") + "\n",
-                                    true);
+    ok &= Note(scriptIsOurs, script + " is a script of the user's own; it is left as it is");
+    ok &= scriptIsOurs && Note(WriteFile(script,
+                                         "#!/bin/sh\n" + ScriptMarker(a.id) + "\nexec " +
+                                             ShellCommand(a.command, "\"$@\"") + "\n",
+                                         true),
+                               script + " cannot be written");
 
     std::string seed;
     for (const std::string& dir : folders_.configDirs)
         if (seed.empty() && QFile::exists(Q(dir + "/Thunar/uca.xml"))) seed = dir + "/Thunar/uca.xml";
-    ok &= QDir().mkpath(Q(folders_.configHome + "/Thunar")) &&
-          MergeThunarAction(ThunarFile(), seed, {a.id, a.label, ShellCommand(a.command, "%F")});
+    std::string error;
+    if (!QDir().mkpath(Q(folders_.configHome + "/Thunar")))
+        ok &= Note(false, folders_.configHome + "/Thunar cannot be made");
+    else
+        ok &= Note(MergeThunarAction(ThunarFile(), seed, {a.id, a.label, ShellCommand(a.command, "%F")}, &error),
+                   error);
     return ok;
 }
 
 bool FileManagerActions::Remove(const std::string& id) {
-    bool ok = RemoveFile(DolphinFile(id)) & RemoveFile(NemoFile(id)) & RemoveFile(FmActionFile(id));
+    problems_.clear();
+    bool ok = true;
+    for (const std::string& file : {DolphinFile(id), NemoFile(id), FmActionFile(id)})
+        ok &= Note(RemoveFile(file), file + " cannot be removed");
     for (const auto& [scriptId, path] : Scripts(NautilusScriptsFolder()))
-        if (scriptId == id) ok &= RemoveFile(path);
-    return RemoveThunarAction(ThunarFile(), id) && ok;
+        if (scriptId == id) ok &= Note(RemoveFile(path), path + " cannot be removed");
+    std::string error;
+    ok &= Note(RemoveThunarAction(ThunarFile(), id, &error), error);
+    return ok;
 }
 
 std::vector<std::string> FileManagerActions::InstalledIds() const {

@@ -37,10 +37,13 @@ public:
     explicit FileManagerActions(ActionFolders folders);
 
     // Writes the action in every format, replacing an earlier one with that id.
-    // False when a format could not be written (the others are still written).
+    // False when a format could not be written (the others are still written);
+    // Problems() then says which and why.
     bool Install(const ContextAction& action);
     // Removes the action with that id from every format.
     bool Remove(const std::string& id);
+    // What went wrong in the last Install or Remove, one sentence each.
+    const std::vector<std::string>& Problems() const { return problems_; }
     // The ids of our actions found in any format.
     std::vector<std::string> InstalledIds() const;
 
@@ -52,7 +55,10 @@ public:
     std::string ThunarFile() const;
 
 private:
+    bool Note(bool ok, const std::string& problem);
+
     ActionFolders folders_;
+    std::vector<std::string> problems_;
 };
 
 // Quoting for the command lines the formats hold.

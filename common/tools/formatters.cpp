@@ -243,4 +243,9 @@ std::string FormatGroupedNumber(int64_t value, const NumberFormat& numberFormat)
     return text;
 }
 
+std::string FormatKilobytes(int64_t bytes) {
+    const int64_t kilobytes = bytes > 0 && bytes < 1024 ? 1 : bytes / 1024;
+    return FormatGroupedNumber(kilobytes) + " KB";
+}
+
 }  // namespace tools

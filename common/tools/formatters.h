@@ -54,4 +54,8 @@ NumberFormat NumberFormatFromEnvironment();
 std::string FormatGroupedNumber(int64_t value);
 std::string FormatGroupedNumber(int64_t value, const NumberFormat& numberFormat);
 
+// A size in kilobytes: the grouped whole kilobytes (bytes / 1024) and " KB"; a
+// file that is not empty shows at least "1 KB".
+std::string FormatKilobytes(int64_t bytes);
+
 }  // namespace tools

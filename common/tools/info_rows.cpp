@@ -7,12 +7,19 @@
 
 namespace tools {
 
+namespace {
+
+// Whole kilobits, so that the file's and its streams' rates read alike.
+std::string Kbps(int32_t bitRate) { return bitRate > 0 ? std::to_string(bitRate / 1000) + " kbps" : ""; }
+
+}  // namespace
+
 void AddInfoRows(std::vector<InfoRow>& rows, const MediaInfo& info, const std::string& path) {
     rows.push_back({"File Name", std::filesystem::path(path).filename().string()});
     rows.push_back({"File Size", FormatGroupedNumber(info.size)});
     rows.push_back({"Duration", info.duration > 0 ? FormatMicroseconds(info.duration, false, true, true) : ""});
     rows.push_back({"Format", info.format});
-    rows.push_back({"Bit Rate", info.bitRate > 0 ? std::to_string(info.bitRate / 1000) + " kbps" : ""});
+    rows.push_back({"Bit Rate", Kbps(info.bitRate)});
 
     const size_t count = std::min(static_cast<size_t>(std::max(info.streamCount, 0)), info.streams.size());
     for (size_t i = 0; i < count; ++i) {
@@ -32,7 +39,7 @@ void AddInfoRows(std::vector<InfoRow>& rows, const MediaInfo& info, const std::s
             continue;
         }
         if (s.bitRate > 0)
-            rows.push_back({"Bit Rate", FormatBitRate(s.bitRate, "%.3f", true, false)});
+            rows.push_back({"Bit Rate", Kbps(s.bitRate)});
     }
 }
 

@@ -12,15 +12,28 @@ namespace update {
 
 constexpr int32_t kCancelled = 2;
 
+namespace {
+
+const char* FailureText(FetchProblem problem) {
+    switch (problem) {
+    case FetchProblem::Unreadable: return kUnreadableDescriptionText;
+    case FetchProblem::RefusedLink: return kRefusedLinkText;
+    default: return kCheckFailedText;
+    }
+}
+
+}  // namespace
+
 struct UpdateChecker::Check {
     std::string url;
     std::string ownVersion;
     bool automatic = false;
     std::atomic<int32_t> cancel{0};
     UpdateDescription description;
+    FetchProblem problem = FetchProblem::None;
     std::thread fetcher;  // automatic checks; a manual one fetches under its dialog
 
-    int32_t Fetch() { return FetchUpdate(url, ownVersion, &cancel, description); }
+    int32_t Fetch() { return FetchUpdate(url, ownVersion, &cancel, description, &problem); }
 };
 
 UpdateChecker::UpdateChecker(UpdateProduct product, std::unique_ptr<UpdatePrompts> prompts, QObject* parent)
@@ -85,6 +98,7 @@ void UpdateChecker::Finish(Check* check, int32_t result) {
     const bool automatic = check->automatic;
     const UpdateDescription description = check->description;
     const bool cancelled = check->cancel != 0;
+    const FetchProblem problem = check->problem;
     checks_.remove_if([check](const std::unique_ptr<Check>& c) { return c.get() == check; });
 
     if (cancelled) {
@@ -99,7 +113,7 @@ void UpdateChecker::Finish(Check* check, int32_t result) {
         if (product_.setAutoCheck) product_.setAutoCheck(autoCheck);
         if (download) prompts_->OpenAddress(description.url);
     } else if (!automatic) {
-        prompts_->ShowMessage(product_.name, result == kFetchNotNewer ? kNewestVersionText : kCheckFailedText);
+        prompts_->ShowMessage(product_.name, result == kFetchNotNewer ? kNewestVersionText : FailureText(problem));
     }
     emit checkEnded(result, automatic);
 }

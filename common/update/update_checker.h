@@ -22,6 +22,12 @@ namespace update {
 
 constexpr char kCheckFailedText[] =
     "Failed to get update information!\nPlease check your internet connection, then try again.";
+// A failed check whose answer came but was of no use says so instead.
+constexpr char kUnreadableDescriptionText[] =
+    "Failed to get update information!\nThe update server's answer is not valid update information.";
+constexpr char kRefusedLinkText[] =
+    "Failed to get update information!\nThe update information names a download address that is not a web "
+    "address, so it was not used.";
 constexpr char kNewestVersionText[] = "You are already using the newest version.\nPlease check again in future.";
 
 class UpdateChecker : public QObject, public platform::MessageTarget {

@@ -8,7 +8,10 @@
 namespace update {
 
 int32_t FetchUpdate(const std::string& url, const std::string& ownVersion, const std::atomic<int32_t>* cancel,
-                    UpdateDescription& out) {
+                    UpdateDescription& out, FetchProblem* problem) {
+    FetchProblem ignored;
+    FetchProblem& why = problem ? *problem : ignored;
+    why = FetchProblem::Download;
     out = UpdateDescription();
     const std::string path = platform::MakeTempFileName("~CR");
     if (path.empty()) return kFetchFailed;
@@ -21,7 +24,12 @@ int32_t FetchUpdate(const std::string& url, const std::string& ownVersion, const
     if (download.Get(false) != 0) return kFetchFailed;
 
     const std::string text = ReadTrimmedLines(path);
-    if (text.empty() || !ParseUpdateDescription(text, out)) return kFetchFailed;
+    if (text.empty() || !ParseUpdateDescription(text, out)) {
+        // The reader keeps the address it refused.
+        why = !out.url.empty() && !IsWebAddress(out.url) ? FetchProblem::RefusedLink : FetchProblem::Unreadable;
+        return kFetchFailed;
+    }
+    why = FetchProblem::None;
     return CompareVersions(out.version, ownVersion) > 0 ? kFetchNewer : kFetchNotNewer;
 }
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <tuple>
 
 namespace actions {
 
@@ -40,15 +41,16 @@ CopyConflictDialog::CopyConflictDialog(const std::string& source, const std::str
     forAll_ = new QCheckBox(QStringLiteral("Do this for all conflicts"), this);
     layout->addWidget(forAll_);
     auto* buttons = new QDialogButtonBox(this);
-    const std::pair<const char*, ConflictChoice> choices[] = {{"Replace", ConflictChoice::Replace},
-                                                              {"Skip", ConflictChoice::Skip},
-                                                              {"Keep Both", ConflictChoice::KeepBoth},
-                                                              {"Cancel", ConflictChoice::Cancel}};
-    for (const auto& [label, choice] : choices) {
+    const std::tuple<const char*, const char*, ConflictChoice> choices[] = {
+        {"Replace", "&Replace", ConflictChoice::Replace},
+        {"Skip", "&Skip", ConflictChoice::Skip},
+        {"Keep Both", "&Keep Both", ConflictChoice::KeepBoth},
+        {"Cancel", "Cancel", ConflictChoice::Cancel}};
+    for (const auto& [name, label, choice] : choices) {
         auto* button = buttons->addButton(QString::fromUtf8(label), choice == ConflictChoice::Cancel
                                                                         ? QDialogButtonBox::RejectRole
                                                                         : QDialogButtonBox::AcceptRole);
-        button->setObjectName(QString::fromUtf8(label));
+        button->setObjectName(QString::fromUtf8(name));
         connect(button, &QPushButton::clicked, this, [this, choice = choice] { Choose(choice); });
     }
     layout->addWidget(buttons);
@@ -86,7 +88,14 @@ CopyReport CopyWithProgress(QWidget* parent, const std::vector<std::string>& fil
     callbacks.askConflict = [&](const std::string& source, const std::string& existing) {
         ConflictReply reply;
         QMetaObject::invokeMethod(
-            &ui, [&] { reply = CopyConflictDialog::Ask(parent, source, existing); }, Qt::BlockingQueuedConnection);
+            &ui,
+            [&] {
+                // The question belongs to the progress dialog: beside it, under
+                // the same parent, the window-modal progress would block it.
+                if (!progress.isVisible()) progress.show();
+                reply = CopyConflictDialog::Ask(&progress, source, existing);
+            },
+            Qt::BlockingQueuedConnection);
         return reply;
     };
     std::atomic<int> shown{-1};

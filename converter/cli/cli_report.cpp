@@ -41,7 +41,7 @@ std::string FinishedLine(const FileReport& r) {
         if (r.durationUs >= 0)
             details = FormatMicroseconds(r.durationUs);
         if (r.sizeBytes >= 0)
-            details += (details.empty() ? "" : ", ") + FormatGroupedNumber(r.sizeBytes / 1024) + " KB";
+            details += (details.empty() ? "" : ", ") + tools::FormatKilobytes(r.sizeBytes);
         if (!details.empty())
             line += " (" + details + ")";
     }

@@ -112,7 +112,7 @@ MainWindowServices AppServices(ConverterApp& app) {
     };
     s.lengthCell = [](const ConvertItem& item) { return tools::FormatMicroseconds(item.sourceInfo.duration); };
     s.sizeCell = [](const ConvertItem& item) {
-        return tools::FormatGroupedNumber(item.sourceInfo.size / 1024) + " KB";
+        return tools::FormatKilobytes(item.sourceInfo.size);
     };
     s.makeWorker = [workerTools = WorkerTools{tools.EncoderPath(), tools.PresetsFolder(), tools.ProberPath()}](
                        ConvertHost& host) -> std::unique_ptr<BatchWorker> {

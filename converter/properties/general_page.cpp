@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace properties {
 
 namespace {
@@ -56,6 +58,14 @@ void CConversionPage1::Fill() {
     };
     fill(*sourceInfo_, item_.flags & converter::kItemSourceProbed, item_.sourceInfo, item_.sourcePath);
     fill(*outputInfo_, item_.flags & converter::kItemOutputProbed, item_.outputInfo, item_.outputPath);
+    // 80 pixels cut "Width x Height" and "Sample Rate" in most fonts: the label
+    // column grows to its longest label, the same in both lists.
+    int width = kLabelColumnWidth;
+    for (QTreeWidget* list : {sourceInfo_, outputInfo_}) {
+        list->resizeColumnToContents(0);
+        width = std::max(width, list->columnWidth(0));
+    }
+    for (QTreeWidget* list : {sourceInfo_, outputInfo_}) list->setColumnWidth(0, width);
 }
 
 }  // namespace properties

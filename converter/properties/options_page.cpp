@@ -33,7 +33,8 @@ CConversionPage2::CConversionPage2(converter::ConvertItem& item, QWidget* parent
     auto* grid = new QGridLayout(cut);
     slider_ = Numbered(new RangeSlider(cut), kIdRangeSlider);
     grid->addWidget(slider_, 0, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("00:00:00"), cut), 1, 0);
+    // The range's start in the form of every other time on the page.
+    grid->addWidget(new QLabel(TimeText(0), cut), 1, 0);
     durationLabel_ = Numbered(new QLabel(cut), kIdDurationLabel);
     grid->addWidget(durationLabel_, 1, 2, Qt::AlignRight);
     startBox_ = Numbered(new QCheckBox(QStringLiteral("Start Time:"), cut), kIdStartBox);

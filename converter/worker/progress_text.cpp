@@ -12,11 +12,7 @@ using tools::FormatMicroseconds;
 
 namespace {
 
-std::string Kilobytes(int64_t bytes) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "%s KB", FormatGroupedNumber(bytes / 1024).c_str());
-    return buf;
-}
+std::string Kilobytes(int64_t bytes) { return tools::FormatKilobytes(bytes); }
 
 }  // namespace
 

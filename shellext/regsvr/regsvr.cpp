@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -126,12 +127,16 @@ private:
         return Say(kFailed, std::string(entry) + " in " + o_.library + " failed.\nReturn code was: " + code);
     }
 
-    // The action files follow the handler keys, whatever the outcome.
+    // The action files follow the handler keys, whatever the outcome. A file
+    // of the user's that was left alone is said even in silent mode.
     void Sync() const {
         desktop::FileManagerActions actions(desktop::ActionFolders::FromEnvironment());
-        if (!shellext::SyncFileManagerActions(platform::Registry(), platform::RunningProgramFolder(), actions) &&
-            !o_.silent)
-            std::fprintf(stderr, "Some file-manager actions could not be updated.\n");
+        std::vector<std::string> problems;
+        if (shellext::SyncFileManagerActions(platform::Registry(), platform::RunningProgramFolder(), actions,
+                                             &problems))
+            return;
+        std::fprintf(stderr, "Some file-manager actions could not be updated:\n");
+        for (const std::string& problem : problems) std::fprintf(stderr, "  %s\n", problem.c_str());
     }
 
     const Options& o_;

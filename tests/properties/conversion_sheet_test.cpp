@@ -85,7 +85,11 @@ TEST(ConversionSheet, GeneralPageListsWhatIsKnown) {
     auto* input = Find<QTreeWidget>(&sheet, kIdSourceInfo);
     ASSERT_EQ(input->topLevelItemCount(), 14);
     EXPECT_TRUE(input->isHeaderHidden());
-    EXPECT_EQ(input->columnWidth(0), 80);
+    // At least 80 pixels, and every label whole, in both lists alike.
+    EXPECT_GE(input->columnWidth(0), 80);
+    for (const char* label : {"Width x Height", "Sample Rate", "Frame Rate"})
+        EXPECT_GE(input->columnWidth(0), input->fontMetrics().horizontalAdvance(QString::fromUtf8(label)) + 4) << label;
+    EXPECT_EQ(Find<QTreeWidget>(&sheet, kIdOutputInfo)->columnWidth(0), input->columnWidth(0));
     // The file's and each stream's heading stand out; the audio stream has no bit
     // rate (four rows), the video stream one (five).
     std::vector<int> headings;
@@ -109,6 +113,13 @@ TEST(ConversionSheet, OptionsPageShowsAnUncutItem) {
     EXPECT_EQ(Text(s.page, kIdEndLabel), "0:01:29.999");
     EXPECT_EQ(Text(s.page, kIdLengthLabel), "0:01:30.000");
     EXPECT_EQ(Text(s.page, kIdDurationLabel), "0:01:30.000");
+    // The range's two ends read alike.
+    bool startShown = false;
+    for (const QLabel* label : s.page->findChildren<QLabel*>()) {
+        EXPECT_NE(label->text(), "00:00:00");
+        startShown = startShown || (label->text() == "0:00:00.000" && widgets::ControlIdOf(label) == 0);
+    }
+    EXPECT_TRUE(startShown);
     EXPECT_FALSE(Find<QCheckBox>(s.page, kIdStartBox)->isChecked());
     EXPECT_FALSE(Find<QCheckBox>(s.page, kIdEndBox)->isChecked());
     EXPECT_FALSE(s.slider->HandleUsable(RangeSlider::Handle::Start));

@@ -133,3 +133,47 @@ TEST_F(RegistrationTest, AnUnreadableHiveIsLeftAloneAndReported) {
     EXPECT_NE(run.output.find("failed"), std::string::npos);
     EXPECT_EQ(testsupport::ReadFile(hive), "this is no registry file\n[[[\n");
 }
+
+TEST_F(RegistrationTest, APerUserRegistrationGoesWithAPlainUnregistration) {
+    ASSERT_EQ(RunRegsvr({"/s", "/n", "/i:user", Library("Corvina")}).exitCode, 0);
+    ExpectRegistered(RegRoot::CurrentUser, shellext::kCorvinaShell, Library("Corvina"));
+    // As the README says: "regsvr /s /u" removes it, through HKEY_CLASSES_ROOT.
+    const auto run = RunRegsvr({"/s", "/u", Library("Corvina")});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ExpectNothingOf(RegRoot::CurrentUser, shellext::kCorvinaShell);
+    ExpectNothingOf(RegRoot::LocalMachine, shellext::kCorvinaShell);
+    EXPECT_FALSE(Registry().KeyExists(RegRoot::ClassesRoot, "*\\ShellEx\\ContextMenuHandlers\\Vantrel.Corvina"));
+}
+
+TEST_F(RegistrationTest, RegistrationLeavesAnItemThatFindsItsProgram) {
+    // An installation folder of its own: the library with the program beside it.
+    const std::string folder = Scratch("installed here");
+    const std::string library = folder + "/libCorvinaShell.so";
+    std::filesystem::copy_file(Library("Corvina"), library);
+    MakeStandIn(folder, "Corvina");
+    const Registry registry;
+    const auto appFolder = [&] {
+        return registry.GetString(RegRoot::CurrentUser, "Software\\Vantrel\\Corvina", "AppFolder");
+    };
+    struct Case {
+        const char* what;
+        std::optional<std::string> before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"none set", std::nullopt, folder},
+        {"one without the program", Scratch("empty"), folder},
+        {"one that leads to the program", appFolder_, appFolder_},
+    };
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"/s", "/n", "/i:user", library},
+                                                    std::vector<std::string>{"/s", library}}) {
+            SCOPED_TRACE(std::string(c.what) + " " + args[1]);
+            Registry writer;
+            writer.DeleteValue(RegRoot::CurrentUser, "Software\\Vantrel\\Corvina", "AppFolder");
+            if (c.before) writer.SetString(RegRoot::CurrentUser, "Software\\Vantrel\\Corvina", "AppFolder", *c.before);
+            ASSERT_EQ(RunRegsvr(args).exitCode, 0);
+            EXPECT_EQ(appFolder(), c.after);
+        }
+    }
+}

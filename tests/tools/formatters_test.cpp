@@ -97,6 +97,15 @@ TEST(Formatters, DecimalPointIgnoresTheProcessLocale) {
     EXPECT_EQ(bits, "96.5");
 }
 
+TEST(Formatters, Kilobytes) {
+    // Whole kilobytes, grouped; a file that has any bytes never reads "0 KB".
+    testsupport::ScopedEnv locale("LC_ALL", "C");
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "0 KB"}, {1, "1 KB"}, {1023, "1 KB"}, {1024, "1 KB"}, {2047, "1 KB"}, {2048, "2 KB"}, {1536000, "1,500 KB"},
+    };
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(FormatKilobytes(bytes), text) << bytes;
+}
+
 TEST(Formatters, GroupedNumberRules) {
     const NumberFormat western;  // 3, then 3, ","
     const NumberFormat indian{3, 2, ","};

@@ -270,6 +270,19 @@ TEST(InfoRows, ListingOfAProbedFile) {
     };
     EXPECT_EQ(rows, expected);
 
+    // Rates side by side read alike: whole kilobits, as the file's own.
+    info.bitRate = 5002890;
+    info.streams = {video, audio};
+    info.streams[0].bitRate = 4792074;
+    info.streams[1].bitRate = 127999;
+    info.streamCount = 2;
+    rows.clear();
+    AddInfoRows(rows, info, "/videos/holiday clip.mp4");
+    std::vector<std::string> rates;
+    for (const InfoRow& row : rows)
+        if (row.label == "Bit Rate") rates.push_back(row.value);
+    EXPECT_EQ(rates, (std::vector<std::string>{"5002 kbps", "4792 kbps", "127 kbps"}));
+
     MediaInfo empty;
     rows.clear();
     AddInfoRows(rows, empty, "/x/y.wav");

@@ -73,6 +73,9 @@ struct Fixture {
     Fixture() {
         server.Serve("/newer.xml", Response(200, UpdateXml("3.0.1")));
         server.Serve("/equal.xml", Response(200, UpdateXml("3.0.0")));
+        server.Serve("/garbage.xml", Response(200, "<html><body>Service unavailable</body></html>"));
+        server.Serve("/script.xml", Response(200, "<Updates><Application Version=\"3.0.1\"><URL>javascript:alert(1)"
+                                                  "</URL></Application></Updates>"));
         UpdateProduct product;
         product.name = "Corvina";
         product.version = "3.0.0";
@@ -182,6 +185,9 @@ TEST(UpdateChecker, ManualCheckAlwaysAnswers) {
         {"/equal.xml", false, 0, {kNewestVersionText}, 0},
         {"", false, -1, {kCheckFailedText}, 0},
         {"/missing.xml", false, -1, {kCheckFailedText}, 0},
+        // An answer that is of no use says what was wrong with it.
+        {"/garbage.xml", false, -1, {kUnreadableDescriptionText}, 0},
+        {"/script.xml", false, -1, {kRefusedLinkText}, 0},
         {"/newer.xml", false, 1, {}, 1},
         {"/newer.xml", true, 2, {}, 0},
     };

@@ -42,7 +42,7 @@ TEST(ProgressText, CellsCarryTwoLines) {
     EXPECT_EQ(FormatTimesCell(83500000, 2000000), "1:23\n0:02");
     EXPECT_EQ(FormatTimesCell(3723000000LL, -1), "1:02:03\n");
     EXPECT_EQ(FormatTimesCell(-1, 5000000), "\n0:05");
-    EXPECT_EQ(FormatSizesCell(5 * 1024 * 1024 + 5, 1023), "5,120 KB\n0 KB");
+    EXPECT_EQ(FormatSizesCell(5 * 1024 * 1024 + 5, 1023), "5,120 KB\n1 KB");  // a started output is never "0 KB"
     EXPECT_EQ(FormatSizesCell(2048, -1), "2 KB\n");
 }
 

@@ -172,6 +172,8 @@ bool WaitForFile(const std::string& path, int timeoutMs) {
 std::string FindWindow(const std::string& title, int pid) {
     std::vector<std::string> args = {"search", "--onlyvisible"};
     if (pid > 0) {
+        // Without --all xdotool takes a window that meets either condition.
+        args.push_back("--all");
         args.push_back("--pid");
         args.push_back(std::to_string(pid));
     }
