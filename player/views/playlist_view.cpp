@@ -1,5 +1,7 @@
 #include "player/views/playlist_view.h"
 
+#include "common/playlist/playlist_text.h"
+#include "player/app/player_command_line.h"
 #include "player/app/player_settings.h"
 #include "player/frame/player_commands.h"
 #include "player/playback/playback_controller.h"
@@ -170,10 +172,11 @@ void CPlaylistView::DropPaths(const QStringList& paths, bool insideView, Qt::Key
         return;
     const auto addEach = [&] {
         int added = 0;
+        const std::string folder = WorkingFolder();
         for (const QString& path : paths) {
             if (path.isEmpty() || path.size() > kMaxDroppedName)
                 continue;
-            added += document_.AddPathOrFolder(QDir::cleanPath(path).toStdString());
+            added += document_.AddPathOrFolder(playlist::AbsoluteGivenPath(QDir::cleanPath(path).toStdString(), folder));
         }
         return added > 0;
     };

@@ -4,6 +4,7 @@
 #include "player/frame/main_frame.h"
 #include "player/frame/player_commands.h"
 #include "player/playback/playback_controller.h"
+#include "player/playlist/entry_media.h"
 #include "player/playlist/playlist_model.h"
 #include "player/views/playlist_icons.h"
 #include "player/views/playlist_view.h"
@@ -77,7 +78,7 @@ void CPlaylistView::keyPressEvent(QKeyEvent* event) {
 
 void CPlaylistView::TypeSearch(QChar key) {
     const int index = search_.Type(key, clock_(), Count(), [this](int i) {
-        return QString::fromStdString(model_.Entries()[i].title);
+        return QString::fromStdString(playlist::DisplayTitle(model_.Entries()[i]));
     });
     if (index < 0)
         return;
