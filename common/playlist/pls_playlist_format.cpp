@@ -39,6 +39,15 @@ bool SectionName(std::string_view line, std::string_view& name) {
     return true;
 }
 
+// At most `max` bytes, never ending inside a UTF-8 sequence.
+std::string_view CutUtf8(std::string_view text, size_t max) {
+    if (text.size() <= max)
+        return text;
+    while (max > 0 && (static_cast<unsigned char>(text[max]) & 0xC0) == 0x80)
+        --max;
+    return text.substr(0, max);
+}
+
 std::string_view Unquote(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
@@ -98,7 +107,7 @@ int PlsPlaylistFormat::Parse(std::string_view bytes, const std::string& folder, 
     const auto value = [&keys](const std::string& key) {
         const auto found = keys.find(key);
         return found == keys.end() ? std::string_view()
-                                   : TrimSpace(std::string_view(found->second).substr(0, kMaxValueLength));
+                                   : TrimSpace(CutUtf8(found->second, kMaxValueLength));
     };
     for (long long i = 1; i <= count; ++i) {
         const std::string_view file = value("File" + std::to_string(i));

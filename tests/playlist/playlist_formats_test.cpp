@@ -213,6 +213,15 @@ TEST(PlaylistFormats, PlsFollowsTheProfileFileRules) {
     PlaylistData data;
     ASSERT_EQ(ReadPlsPlaylist("[Playlist]\nNumberOfEntries=1\nFile1=/" + std::string(2000, 'x') + "\n", "", data), 0);
     EXPECT_EQ(data.At(0)->file.size(), 1023u);
+    // Cut where a character ends.
+    PlaylistData titled;
+    ASSERT_EQ(ReadPlsPlaylist("[Playlist]\nNumberOfEntries=1\nFile1=/a.mp3\nTitle1=xx" + [] {
+        std::string t;
+        for (int i = 0; i < 600; ++i)
+            t += "\xc3\xa9";  // é
+        return t;
+    }() + "\n", "", titled), 0);
+    EXPECT_EQ(titled.At(0)->title.size(), 1022u);
 }
 
 TEST(PlaylistFormats, PlsWriteKeepsOtherSections) {
