@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace player {
 namespace {
@@ -101,7 +102,19 @@ void CPlaylistView::OnEntryInserted(int index) {
     if (threads_.Closing() || index != document_.AutoPlayTarget())
         return;
     document_.SetAutoPlayTarget(-1);
-    if (playback_.playEntry)
+    PlayWhenShown(model_.IdAt(index));
+}
+
+void CPlaylistView::PlayWhenShown(uint64_t entry) {
+    QWindow* top = window()->windowHandle();
+    if (top && !top->isExposed()) {
+        if (!waitingEntry_)
+            top->installEventFilter(this);
+        waitingEntry_ = entry;
+        return;
+    }
+    const int index = model_.IndexOfId(entry);
+    if (index >= 0 && playback_.playEntry)
         playback_.playEntry(index, playback::kWhereDisplayView);
 }
 

@@ -329,6 +329,14 @@ void CPlaylistView::dropEvent(QDropEvent* event) {
 }
 
 bool CPlaylistView::eventFilter(QObject* watched, QEvent* event) {
+    if (waitingEntry_ && watched == window()->windowHandle() && event->type() == QEvent::Expose &&
+        window()->windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        const uint64_t entry = std::exchange(waitingEntry_, 0);
+        // After the exposure has been handled: the window is drawn by then.
+        QMetaObject::invokeMethod(this, [this, entry] { PlayWhenShown(entry); }, Qt::QueuedConnection);
+        return false;
+    }
     // The playback window over the playing cell.
     if (hosted_ && (watched == hosted_ || watched->parent() == hosted_)) {
         const int index = model_.IndexOfId(hostedEntry_);

@@ -70,7 +70,11 @@ protected:
     }
 
     // Closed as its close box would close it (the program turns SIGTERM into that).
-    static void Quit(journey::App& app) { EXPECT_EQ(app.Terminate(15000), 0) << app.Output(); }
+    // The playback tool ends with it.
+    static void Quit(journey::App& app) {
+        EXPECT_EQ(app.Terminate(15000), 0) << app.Output();
+        EXPECT_TRUE(journey::WaitFor([] { return journey::ProcessesNamed("Quenby").empty(); }, 10000));
+    }
 
     std::string Thumbnail(const std::string& name) const {
         return session.DataHome() + "/Vantrel/Pellary/Temp/" + name;
@@ -133,7 +137,7 @@ TEST_F(PlaylistJourney, APlaylistGivenToThePlayerPlaysItsFirstEntry) {
         const std::string window = MainWindow(pellary);
         ASSERT_FALSE(window.empty()) << pellary.Output();
         EXPECT_EQ(PlayingFile({first, second}), first);
-        EXPECT_TRUE(journey::WaitForTitle(window, "^The First - 1/2$")) << journey::WindowTitle(window);
+        EXPECT_TRUE(journey::WaitForTitle(window, "^The First - 1/2$")) << journey::WindowTitle(window) << pellary.Output();
         Quit(pellary);
     }
     // Played at once, before any probe: the file name stands in for the title.
@@ -141,7 +145,7 @@ TEST_F(PlaylistJourney, APlaylistGivenToThePlayerPlaysItsFirstEntry) {
     const std::string window = MainWindow(pellary);
     ASSERT_FALSE(window.empty()) << pellary.Output();
     EXPECT_EQ(PlayingFile({first, second}), second);
-    EXPECT_TRUE(journey::WaitForTitle(window, "^second\\.mpg - 1/2$")) << journey::WindowTitle(window);
+    EXPECT_TRUE(journey::WaitForTitle(window, "^second\\.mpg - 1/2$")) << journey::WindowTitle(window) << pellary.Output();
 }
 
 // Several files at once, as the converter's "Play" and auto play hand them over.
