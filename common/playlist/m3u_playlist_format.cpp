@@ -1,11 +1,34 @@
-// ".m3u": one path a line, nothing else. Lines starting with "#" (the extended
-// form's header and information lines) are skipped when read.
+// ".m3u": one path a line. Lines starting with "#" (the extended form's header
+// and information lines) are skipped when read, except that the title of an
+// "#EXTINF" line goes to the path after it. Only the paths are written.
 #include "common/playlist/playlist_format.h"
 
 #include "common/app/atomic_file.h"
 #include "common/playlist/playlist_text.h"
 
+#include <optional>
+
 namespace playlist {
+
+namespace {
+
+// "#EXTINF:<length> [attributes],<title>": the title, "" when there is none;
+// nothing for any other line. Attribute values in double quotes may hold commas.
+std::optional<std::string> ExtinfTitle(std::string_view line) {
+    constexpr std::string_view kTag = "#EXTINF:";
+    if (line.size() < kTag.size() || !EqualsNoCase(line.substr(0, kTag.size()), kTag))
+        return std::nullopt;
+    bool quoted = false;
+    for (size_t i = kTag.size(); i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ',' && !quoted)
+            return std::string(TrimSpace(line.substr(i + 1)));
+    }
+    return std::string();
+}
+
+}  // namespace
 
 int M3uPlaylistFormat::Parse(std::string_view bytes, const std::string& folder, PlaylistData& data) const {
     if (bytes.size() > kMaxPlaylistFileSize)
@@ -13,14 +36,24 @@ int M3uPlaylistFormat::Parse(std::string_view bytes, const std::string& folder, 
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     int count = 0;
+    std::string title;  // of the next path; other "#" lines between keep it
     for (const std::string_view raw : SplitLines(bytes)) {
         const std::string line = LineToUtf8(raw);
         const std::string_view path = TrimSpace(line);
-        if (path.empty() || path[0] == '#')
+        if (path.empty())
             continue;
+        if (path[0] == '#') {
+            if (std::optional<std::string> info = ExtinfTitle(path))
+                title = std::move(*info);
+            continue;
+        }
         if (++count > kMaxPlaylistEntries)
             return -1;
-        data.AddFile(ResolveEntryPath(std::string(path), folder));
+        PlaylistItem item;
+        item.file = ResolveEntryPath(std::string(path), folder);
+        item.title = std::move(title);
+        title.clear();
+        data.Add(std::move(item));
     }
     return 0;
 }

@@ -100,6 +100,28 @@ std::string ResolveEntryPath(const std::string& entry, const std::string& folder
     return folder.back() == '/' ? folder + entry : folder + "/" + entry;
 }
 
+std::string AbsoluteGivenPath(const std::string& path, const std::string& folder) {
+    if (folder.empty() || path.empty() || path[0] == '/' || IsUrl(path))
+        return path;
+    std::string out = folder;
+    while (out.size() > 1 && out.back() == '/')
+        out.pop_back();
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string_view part = std::string_view(path).substr(start, end - start);
+        if (!part.empty() && part != ".") {
+            if (out.back() != '/')
+                out += '/';
+            out += part;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;

@@ -24,6 +24,13 @@ bool IsUrl(const std::string& entry);
 // paths stay as they are, as does everything when `folder` is empty.
 std::string ResolveEntryPath(const std::string& entry, const std::string& folder);
 
+// A path a person gave (on the command line, by a drop) made absolute against
+// `folder`, their working folder: a relative path is joined to it without its
+// "." parts and repeated slashes (".." stays: it may follow a symbolic link).
+// URLs and absolute paths stay as they are, as does everything when `folder`
+// is empty.
+std::string AbsoluteGivenPath(const std::string& path, const std::string& folder);
+
 // Lower-case ASCII comparison.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

@@ -1,8 +1,9 @@
 // ".pls": an initialisation file read and written as the profile-string
 // functions do: section "Playlist" with "NumberOfEntries" and "File1",
 // "File2", ...; section and key names match without regard to case, the first
-// of equal names counts, and a value in matching quotes loses them.
-// Writing replaces the "Playlist" section and keeps every other line.
+// of equal names counts, and a value in matching quotes loses them. "TitleN"
+// gives entry N its title when read. Writing replaces the "Playlist" section
+// (paths only) and keeps every other line.
 #include "common/playlist/playlist_format.h"
 
 #include "common/app/atomic_file.h"
@@ -36,6 +37,15 @@ bool SectionName(std::string_view line, std::string_view& name) {
     const size_t close = line.find(']');
     name = TrimSpace(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
     return true;
+}
+
+// At most `max` bytes, never ending inside a UTF-8 sequence.
+std::string_view CutUtf8(std::string_view text, size_t max) {
+    if (text.size() <= max)
+        return text;
+    while (max > 0 && (static_cast<unsigned char>(text[max]) & 0xC0) == 0x80)
+        --max;
+    return text.substr(0, max);
 }
 
 std::string_view Unquote(std::string_view value) {
@@ -94,13 +104,19 @@ int PlsPlaylistFormat::Parse(std::string_view bytes, const std::string& folder, 
     const long long count = ProfileInt(number->second);
     if (count > kMaxPlaylistEntries)
         return -1;
+    const auto value = [&keys](const std::string& key) {
+        const auto found = keys.find(key);
+        return found == keys.end() ? std::string_view()
+                                   : TrimSpace(CutUtf8(found->second, kMaxValueLength));
+    };
     for (long long i = 1; i <= count; ++i) {
-        const auto entry = keys.find("File" + std::to_string(i));
-        if (entry == keys.end())
+        const std::string_view file = value("File" + std::to_string(i));
+        if (file.empty())
             continue;
-        const std::string_view value = TrimSpace(std::string_view(entry->second).substr(0, kMaxValueLength));
-        if (!value.empty())
-            data.AddFile(ResolveEntryPath(std::string(value), folder));
+        PlaylistItem item;
+        item.file = ResolveEntryPath(std::string(file), folder);
+        item.title = value("Title" + std::to_string(i));
+        data.Add(std::move(item));
     }
     return 0;
 }

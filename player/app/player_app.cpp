@@ -21,7 +21,7 @@ PlayerApp::~PlayerApp() { threads_.reset(); }
 
 int PlayerApp::Run(const std::vector<std::string>& args) {
     profile_ = platform::RegistryProfile(kRegistryRoot);
-    paths_ = ParsePlayerCommandLine(args);
+    paths_ = ParsePlayerCommandLine(args, WorkingFolder());
     tools_ = tools::ResolveToolLocations(GetAppFolder());
     tools::SetProberPath(tools_.proberPath);
     dataFolder_ = GetDataFolder();
@@ -54,8 +54,11 @@ void PlayerApp::OpenStartingPlaylist() {
     }
     document_.RemoveAll();
     int added = 0;
+    // Everything goes through the loader in the order given, a playlist file's
+    // entries too, so that the first entry plays once the window is there to
+    // play it, whatever kind of path brought it.
     for (const std::string& path : paths_)
-        added += document_.AddPathOrFolder(path);
+        added += document_.AddPathOrFolder(path, playlist::PlaylistDocument::PlaylistEntries::Queued);
     if (added > 0)
         document_.SetAutoPlayTarget(0);
     document_.StartLoader();

@@ -7,7 +7,14 @@
 
 namespace player {
 
-// `args` as the process got them, the program name first.
-std::vector<std::string> ParsePlayerCommandLine(const std::vector<std::string>& args);
+// `args` as the process got them, the program name first. A relative path is
+// made absolute against `workingFolder` (unless it is ""), so that entries,
+// the default playlist and the recent files still find it from elsewhere.
+std::vector<std::string> ParsePlayerCommandLine(const std::vector<std::string>& args,
+                                                const std::string& workingFolder = "");
+
+// The process's working folder as the shell that started it names it ($PWD,
+// when that is the same folder), else as the system does; "" when it is gone.
+std::string WorkingFolder();
 
 }  // namespace player

@@ -31,6 +31,16 @@ std::string TitleFromPath(const std::string& path) {
     return name;
 }
 
+std::string DisplayTitle(const PlaylistItem& item) {
+    if (!item.title.empty())
+        return item.title;
+    if (IsUrl(item.file))
+        return item.file;
+    const size_t slash = item.file.find_last_of('/');
+    const std::string name = slash == std::string::npos ? item.file : item.file.substr(slash + 1);
+    return name.empty() ? item.file : name;
+}
+
 int ReadEntryMediaInfo(PlaylistItem& item, int32_t* cancel, tools::MediaInfo* infoOut) {
     if (item.flags & kItemMediaRead)
         return 0;
@@ -39,11 +49,10 @@ int ReadEntryMediaInfo(PlaylistItem& item, int32_t* cancel, tools::MediaInfo* in
         return -1;
     item.flags |= info.flags & kItemMediaFlagsMask;
     item.duration = info.duration;
-    if (item.title.empty()) {
-        item.title = app::TrimWhiteSpace(info.title);
-        if (item.title.empty())
-            item.title = TitleFromPath(item.file);
-    }
+    if (std::string tag = app::TrimWhiteSpace(info.title); !tag.empty())
+        item.title = std::move(tag);
+    else if (item.title.empty())
+        item.title = TitleFromPath(item.file);
     item.flags |= kItemMediaRead;
     if (infoOut)
         *infoOut = std::move(info);

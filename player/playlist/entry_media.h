@@ -18,9 +18,15 @@ bool IsIgnoredPicturePath(const std::string& path);
 // The title an entry gets without a title tag: the file name without folder and extension.
 std::string TitleFromPath(const std::string& path);
 
+// The title an entry shows, in its cell and in the window's title while it
+// plays, probed or not: its Title (the media's title tag, or the title its
+// playlist file gave), else the address of a URL, else the file name.
+std::string DisplayTitle(const PlaylistItem& item);
+
 // Runs the prober on item.file once (nothing when bit 24 is set): the media
-// flags' low 16 bits join Flags, Duration is set, an empty Title becomes the
-// title tag or the file name, and bit 24 is set. 0, or -1 when the file cannot
+// flags' low 16 bits join Flags, Duration is set, the title tag becomes the
+// Title (without one, an empty Title becomes the file name: a title a
+// playlist file gave stays), and bit 24 is set. 0, or -1 when the file cannot
 // be read. `info` receives the media information when given. Any thread.
 int ReadEntryMediaInfo(PlaylistItem& item, int32_t* cancel = nullptr, tools::MediaInfo* info = nullptr);
 

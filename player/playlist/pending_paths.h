@@ -1,40 +1,67 @@
-// Paths waiting to be admitted as entries, in the order they were added. The
-// user-interface thread adds; the loader takes, possibly from its own thread.
+// What waits to become an entry, in the order it was added: paths that the
+// loader probes and admits, and entries read from a playlist file that join
+// the list as they are stored. The user-interface thread adds; the loader
+// takes, possibly from its own thread.
 #pragma once
+
+#include "common/playlist/playlist_item.h"
 
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace playlist {
+
+struct PendingEntry {
+    PlaylistItem item;   // only its File when it is to be probed
+    bool probe = true;   // false: a stored entry, neither probed nor tested for duplicates
+};
 
 class PendingPaths {
 public:
     void Push(std::string path) {
+        PendingEntry entry;
+        entry.item.file = std::move(path);
         std::lock_guard lock(mutex_);
-        paths_.push_back(std::move(path));
+        entries_.push_back(std::move(entry));
     }
-    std::optional<std::string> TakeNext() {
+    void PushStored(std::vector<PlaylistItem> items) {
         std::lock_guard lock(mutex_);
-        if (paths_.empty())
+        for (PlaylistItem& item : items)
+            entries_.push_back({std::move(item), false});
+    }
+    std::optional<PendingEntry> TakeNext() {
+        std::lock_guard lock(mutex_);
+        if (entries_.empty())
             return std::nullopt;
-        std::string path = std::move(paths_.front());
-        paths_.pop_front();
-        return path;
+        PendingEntry entry = std::move(entries_.front());
+        entries_.pop_front();
+        return entry;
+    }
+    // The stored entries at the front, up to the next path to probe.
+    std::vector<PlaylistItem> TakeStored() {
+        std::lock_guard lock(mutex_);
+        std::vector<PlaylistItem> items;
+        while (!entries_.empty() && !entries_.front().probe) {
+            items.push_back(std::move(entries_.front().item));
+            entries_.pop_front();
+        }
+        return items;
     }
     void Clear() {
         std::lock_guard lock(mutex_);
-        paths_.clear();
+        entries_.clear();
     }
     size_t Size() const {
         std::lock_guard lock(mutex_);
-        return paths_.size();
+        return entries_.size();
     }
 
 private:
     mutable std::mutex mutex_;
-    std::deque<std::string> paths_;
+    std::deque<PendingEntry> entries_;
 };
 
 }  // namespace playlist

@@ -13,23 +13,26 @@ bool HasTemporaryArtwork(const PlaylistItem& item) {
            item.artwork.find('/') == std::string::npos && item.artwork != "." && item.artwork != "..";
 }
 
-int PlaylistDocument::AddPath(const std::string& path) {
-    if (IsPlaylistFile(path))
-        return AppendPlaylist(path);
+int PlaylistDocument::AddPath(const std::string& path, PlaylistEntries how) {
+    if (IsPlaylistFile(path)) {
+        const bool queue = how == PlaylistEntries::Queued || pending_.Size() > 0;
+        return queue ? QueuePlaylist(path) : AppendPlaylist(path);
+    }
     if (IsIgnoredPicturePath(path))
         return 0;
     pending_.Push(path);
     return 1;
 }
 
-int PlaylistDocument::AddFolder(const std::string& folder, const std::string& patterns, bool recursive) {
+int PlaylistDocument::AddFolder(const std::string& folder, const std::string& patterns, bool recursive,
+                                PlaylistEntries how) {
     return folderpicker::CollectMatchingFiles(folder, patterns, recursive,
-                                              [this](const std::string& file) { return AddPath(file); });
+                                              [this, how](const std::string& file) { return AddPath(file, how); });
 }
 
-int PlaylistDocument::AddPathOrFolder(const std::string& path) {
+int PlaylistDocument::AddPathOrFolder(const std::string& path, PlaylistEntries how) {
     std::error_code ec;
-    return std::filesystem::is_directory(path, ec) ? AddFolder(path, "*", true) : AddPath(path);
+    return std::filesystem::is_directory(path, ec) ? AddFolder(path, "*", true, how) : AddPath(path, how);
 }
 
 int PlaylistDocument::LoadPlaylist(const std::string& path, bool playFirst, bool addToRecent) {
@@ -56,6 +59,16 @@ int PlaylistDocument::AppendPlaylist(const std::string& path) {
     if (format->Read(path, data) != 0)
         return 0;
     return model_.AppendAll(std::move(data.Items()));
+}
+
+int PlaylistDocument::QueuePlaylist(const std::string& path) {
+    const std::unique_ptr<PlaylistFormat> format = CreatePlaylistFormat(path);
+    PlaylistData data;
+    if (!format || format->Read(path, data) != 0)
+        return 0;
+    const int count = data.Count();
+    pending_.PushStored(std::move(data.Items()));
+    return count;
 }
 
 int PlaylistDocument::SavePlaylist(std::string path, bool addToRecent) {
@@ -116,6 +129,11 @@ int PlaylistDocument::AddAdmitted(ProbeOutcome outcome, PlaylistItem item) {
     return model_.Append(std::move(item));
 }
 
+int PlaylistDocument::AddStored(std::vector<PlaylistItem> items) {
+    const int first = model_.Count();
+    return model_.AppendAll(std::move(items)) > 0 ? first : -1;
+}
+
 ProbeOutcome PlaylistDocument::AdmitNow(const std::string& path, int32_t* cancel) {
     if (IsDuplicate(path))
         return ProbeOutcome::Unreadable;
@@ -127,8 +145,12 @@ ProbeOutcome PlaylistDocument::AdmitNow(const std::string& path, int32_t* cancel
 
 int PlaylistDocument::AdmitAllPending() {
     int added = 0;
-    while (const std::optional<std::string> path = pending_.TakeNext())
-        added += AdmitNow(*path) == ProbeOutcome::Admit ? 1 : 0;
+    while (std::optional<PendingEntry> next = pending_.TakeNext()) {
+        if (next->probe)
+            added += AdmitNow(next->item.file) == ProbeOutcome::Admit ? 1 : 0;
+        else
+            added += model_.Append(std::move(next->item)) >= 0 ? 1 : 0;
+    }
     return added;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace playlist {
 
@@ -33,15 +34,22 @@ public:
     // Where loaded and saved playlists go when they are to be remembered.
     void SetAddRecentPlaylist(std::function<void(const std::string&)> add) { addRecent_ = std::move(add); }
 
-    // A playlist file is appended; a picture is refused (0); anything else
-    // joins the pending paths (1).
-    int AddPath(const std::string& path);
+    // How AddPath takes a playlist file's entries: appended at once when
+    // nothing waits to be admitted, else queued behind what waits, so that
+    // entries keep the order in which things were added; or always queued, so
+    // that each of them reaches the list through the loader (which tells of it).
+    enum class PlaylistEntries { AtOnceWhenNothingWaits, Queued };
+
+    // A playlist file's entries are added (see above); a picture is refused
+    // (0); anything else joins the pending paths (1).
+    int AddPath(const std::string& path, PlaylistEntries how = PlaylistEntries::AtOnceWhenNothingWaits);
     // AddPath for every file of `folder` matching `patterns` (";"-separated
     // wildcards on the whole path; "" or "*" takes all); the sum of the results.
-    int AddFolder(const std::string& folder, const std::string& patterns, bool recursive);
+    int AddFolder(const std::string& folder, const std::string& patterns, bool recursive,
+                  PlaylistEntries how = PlaylistEntries::AtOnceWhenNothingWaits);
     // A path given on the command line or dropped: a folder with every file
     // below it, anything else through AddPath.
-    int AddPathOrFolder(const std::string& path);
+    int AddPathOrFolder(const std::string& path, PlaylistEntries how = PlaylistEntries::AtOnceWhenNothingWaits);
     // Replaces the playlist by the file's entries; their number, 0 when none
     // or when there is no file (then nothing changes).
     int LoadPlaylist(const std::string& path, bool playFirst, bool addToRecent);
@@ -68,9 +76,13 @@ public:
     // appended when the probe admitted it (its index, or -1).
     bool IsDuplicate(const std::string& path) const;
     int AddAdmitted(ProbeOutcome outcome, PlaylistItem item);
+    // Queued entries of a playlist file appended as they are; the index of the
+    // first, or -1 when there are none.
+    int AddStored(std::vector<PlaylistItem> items);
     // Both halves and the probe at once; the outcome, Unreadable for a duplicate.
     ProbeOutcome AdmitNow(const std::string& path, int32_t* cancel = nullptr);
-    // Admits every pending path at once; how many became entries.
+    // Admits every pending path (and queued stored entry) at once; how many
+    // became entries.
     int AdmitAllPending();
 
     // The entry to play once it is in the list, or -1.
@@ -84,6 +96,9 @@ public:
     std::set<std::string> OrphanedArtworkNames() const;
 
 private:
+    // The file's entries at the end of the pending paths; their number.
+    int QueuePlaylist(const std::string& path);
+
     PlaylistModel& model_;
     PendingPaths pending_;
     PlaylistWorkers* workers_ = nullptr;

@@ -38,16 +38,38 @@ void PlaylistLoader::StartLoader() {
 
 void PlaylistLoader::Next() {
     Join();
-    std::optional<std::string> path;
-    while ((path = document_.Pending().TakeNext()) && document_.IsDuplicate(*path)) {
+    std::optional<PendingEntry> next;
+    while ((next = document_.Pending().TakeNext()) && next->probe && document_.IsDuplicate(next->item.file)) {
     }
-    if (!path) {
+    if (!next) {
         running_ = false;
         emit finished();
         return;
     }
     const uint64_t generation = generation_;
-    thread_ = std::thread([this, generation, p = std::move(*path)] {
+    if (!next->probe) {
+        // A playlist file's entries, as many as follow each other, join in one
+        // step; like a probed path they arrive from the event loop, so whoever
+        // waits for them (the auto-play target) is there by then.
+        std::vector<PlaylistItem> items{std::move(next->item)};
+        for (PlaylistItem& item : document_.Pending().TakeStored())
+            items.push_back(std::move(item));
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, items = std::move(items)]() mutable {
+                if (generation != generation_)
+                    return;
+                const int first = document_.AddStored(std::move(items));
+                const int end = document_.Model().Count();
+                for (int index = first; index >= 0 && index < end && generation == generation_; ++index)
+                    emit entryInserted(index);
+                if (generation == generation_)
+                    Next();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    thread_ = std::thread([this, generation, p = std::move(next->item.file)] {
         PlaylistItem item;
         const ProbeOutcome outcome = ProbeQueuedPath(p, item, &cancel_);
         QMetaObject::invokeMethod(

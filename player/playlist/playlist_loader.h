@@ -1,4 +1,5 @@
-// The loader: admits the pending paths one by one. The duplicate test and the
+// The loader: admits the pending paths one by one, and appends the queued
+// entries of playlist files in their place. The duplicate test and the
 // appending happen on the user-interface thread; only the probe runs on the
 // loader's own thread, with a copy of the path.
 #pragma once

@@ -1,6 +1,7 @@
 #include "player/playlist/playlist_model.h"
 
 #include "common/tools/formatters.h"
+#include "player/playlist/entry_media.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ QVariant PlaylistModel::data(const QModelIndex& index, int role) const {
     if (!item)
         return {};
     switch (role) {
-    case Qt::DisplayRole: return ToQ(item->title.empty() ? item->file : item->title);
+    case Qt::DisplayRole: return ToQ(DisplayTitle(*item));
     case Qt::ToolTipRole:
     case FileRole: return ToQ(item->file);
     case FlagsRole: return static_cast<uint>(item->flags);

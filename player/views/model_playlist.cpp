@@ -1,5 +1,7 @@
 #include "player/views/model_playlist.h"
 
+#include "player/playlist/entry_media.h"
+
 namespace player {
 
 ModelPlaylist::ModelPlaylist(playlist::PlaylistModel& model, QObject* parent) : QObject(parent), model_(model) {
@@ -14,7 +16,7 @@ playback::PlaybackEntry ModelPlaylist::Entry(int index) const {
     const playlist::PlaylistItem* item = model_.At(index);
     if (!item)
         return {};
-    return {item->file, item->title, item->flags};
+    return {item->file, playlist::DisplayTitle(*item), item->flags};
 }
 
 ModelPlaylist::CellId ModelPlaylist::CellAt(int index) const { return model_.IdAt(index); }

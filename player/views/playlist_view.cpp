@@ -1,5 +1,7 @@
 #include "player/views/playlist_view.h"
 
+#include "common/playlist/playlist_text.h"
+#include "player/app/player_command_line.h"
 #include "player/app/player_settings.h"
 #include "player/frame/player_commands.h"
 #include "player/playback/playback_controller.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace player {
 namespace {
@@ -99,7 +102,19 @@ void CPlaylistView::OnEntryInserted(int index) {
     if (threads_.Closing() || index != document_.AutoPlayTarget())
         return;
     document_.SetAutoPlayTarget(-1);
-    if (playback_.playEntry)
+    PlayWhenShown(model_.IdAt(index));
+}
+
+void CPlaylistView::PlayWhenShown(uint64_t entry) {
+    QWindow* top = window()->windowHandle();
+    if (top && !top->isExposed()) {
+        if (!waitingEntry_)
+            top->installEventFilter(this);
+        waitingEntry_ = entry;
+        return;
+    }
+    const int index = model_.IndexOfId(entry);
+    if (index >= 0 && playback_.playEntry)
         playback_.playEntry(index, playback::kWhereDisplayView);
 }
 
@@ -170,10 +185,11 @@ void CPlaylistView::DropPaths(const QStringList& paths, bool insideView, Qt::Key
         return;
     const auto addEach = [&] {
         int added = 0;
+        const std::string folder = WorkingFolder();
         for (const QString& path : paths) {
             if (path.isEmpty() || path.size() > kMaxDroppedName)
                 continue;
-            added += document_.AddPathOrFolder(QDir::cleanPath(path).toStdString());
+            added += document_.AddPathOrFolder(playlist::AbsoluteGivenPath(QDir::cleanPath(path).toStdString(), folder));
         }
         return added > 0;
     };

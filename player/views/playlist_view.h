@@ -159,6 +159,9 @@ private:
     bool IsPlaying(int index) const;
 
     void OnEntryInserted(int index);
+    // Plays the entry now, or once the main window is on screen: the playback
+    // tool draws into a window of ours, which must exist on the display first.
+    void PlayWhenShown(uint64_t entry);
     void ScheduleStatus();
     void UpdateEmptyButton();
 
@@ -194,6 +197,9 @@ private:
     QPointer<QWidget> hosted_;
     QPointer<QWidget> hostedHome_;
     uint64_t hostedEntry_ = 0;
+
+    // The auto-play entry waiting for the main window to be shown.
+    uint64_t waitingEntry_ = 0;
 };
 
 }  // namespace player

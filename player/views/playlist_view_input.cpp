@@ -4,6 +4,7 @@
 #include "player/frame/main_frame.h"
 #include "player/frame/player_commands.h"
 #include "player/playback/playback_controller.h"
+#include "player/playlist/entry_media.h"
 #include "player/playlist/playlist_model.h"
 #include "player/views/playlist_icons.h"
 #include "player/views/playlist_view.h"
@@ -77,7 +78,7 @@ void CPlaylistView::keyPressEvent(QKeyEvent* event) {
 
 void CPlaylistView::TypeSearch(QChar key) {
     const int index = search_.Type(key, clock_(), Count(), [this](int i) {
-        return QString::fromStdString(model_.Entries()[i].title);
+        return QString::fromStdString(playlist::DisplayTitle(model_.Entries()[i]));
     });
     if (index < 0)
         return;
@@ -328,6 +329,14 @@ void CPlaylistView::dropEvent(QDropEvent* event) {
 }
 
 bool CPlaylistView::eventFilter(QObject* watched, QEvent* event) {
+    if (waitingEntry_ && watched == window()->windowHandle() && event->type() == QEvent::Expose &&
+        window()->windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        const uint64_t entry = std::exchange(waitingEntry_, 0);
+        // After the exposure has been handled: the window is drawn by then.
+        QMetaObject::invokeMethod(this, [this, entry] { PlayWhenShown(entry); }, Qt::QueuedConnection);
+        return false;
+    }
     // The playback window over the playing cell.
     if (hosted_ && (watched == hosted_ || watched->parent() == hosted_)) {
         const int index = model_.IndexOfId(hostedEntry_);

@@ -1,5 +1,6 @@
 // The playlist view's drawing: grid cells, list rows, the drop marker.
 #include "player/playback/playback_playlist.h"
+#include "player/playlist/entry_media.h"
 #include "player/playlist/playlist_model.h"
 #include "player/playlist/thumbnail_store.h"
 #include "player/views/model_playlist.h"
@@ -171,7 +172,7 @@ void CPlaylistView::DrawGridCell(QPainter& painter, int index, const QRect& rect
     if (ShowTitle()) {
         painter.setPen(look.text);
         const QRect title(thumb.left(), thumb.bottom() + 1 + 4, thumb.width(), rect.bottom() - thumb.bottom() - 4);
-        DrawWrapped(painter, title, QString::fromStdString(item.title));
+        DrawWrapped(painter, title, QString::fromStdString(playlist::DisplayTitle(item)));
     }
 }
 
@@ -200,7 +201,7 @@ void CPlaylistView::DrawListRow(QPainter& painter, int index, const QRect& rect,
         inner.setRight(inner.right() - metrics.horizontalAdvance(duration) - 8);
     }
     painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(QString::fromStdString(item.title), Qt::ElideRight, inner.width()));
+                     metrics.elidedText(QString::fromStdString(playlist::DisplayTitle(item)), Qt::ElideRight, inner.width()));
 }
 
 QPixmap CPlaylistView::ShellIcon(const QString& path) {

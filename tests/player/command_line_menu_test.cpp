@@ -7,7 +7,11 @@
 #include <QAction>
 #include <QMenu>
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace player;
 
@@ -18,6 +22,41 @@ TEST(PlayerCommandLine, OptionsAreIgnoredEverythingElseIsAPath) {
     EXPECT_EQ(paths, (std::vector<std::string>{"a.mp4", "/tmp", "/home/u/b c.mkv", "http://h/x.mp3", "dir/"}));
     EXPECT_TRUE(ParsePlayerCommandLine({"Pellary"}).empty());
     EXPECT_TRUE(ParsePlayerCommandLine({}).empty());
+}
+
+TEST(PlayerCommandLine, RelativePathsBecomeAbsoluteAgainstTheWorkingFolder) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"clip.mpg", "/home/u/Videos/clip.mpg"},
+        {"./sub//a \"q\" b.mpg", "/home/u/Videos/sub/a \"q\" b.mpg"},
+        {"../up.mp4", "/home/u/Videos/../up.mp4"},  // ".." may cross a symbolic link: kept
+        {"folder/", "/home/u/Videos/folder"},
+        {".", "/home/u/Videos"},
+        {"/abs/x.mp4", "/abs/x.mp4"},
+        {"http://h/live?x=./y", "http://h/live?x=./y"},
+        {"rtsp://h/s", "rtsp://h/s"},
+        {"c:clip.mpg", "/home/u/Videos/c:clip.mpg"},
+        {"Vidéo ü.mkv", "/home/u/Videos/Vidéo ü.mkv"},
+    };
+    for (const auto& [arg, expected] : cases) {
+        EXPECT_EQ(ParsePlayerCommandLine({"Pellary", arg}, "/home/u/Videos"), std::vector<std::string>{expected}) << arg;
+        EXPECT_EQ(ParsePlayerCommandLine({"Pellary", arg}, "/home/u/Videos/"), std::vector<std::string>{expected}) << arg;
+    }
+    EXPECT_EQ(ParsePlayerCommandLine({"Pellary", "a.mp4"}, "/"), std::vector<std::string>{"/a.mp4"});
+    // The working folder as the shell names it, through a symbolic link.
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "real");
+    std::filesystem::create_directory_symlink(dir.path() / "real", dir.path() / "link");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path() / "link");
+    {
+        testsupport::ScopedEnv pwd("PWD", dir.file("link").c_str());
+        EXPECT_EQ(WorkingFolder(), dir.file("link"));
+    }
+    {
+        testsupport::ScopedEnv pwd("PWD", "/");  // not this folder
+        EXPECT_EQ(WorkingFolder(), std::filesystem::canonical(dir.path() / "real").string());
+    }
+    std::filesystem::current_path(before);
 }
 
 namespace {

@@ -107,13 +107,20 @@ TEST_F(PlayerStartup, ArgumentsReplaceTheDefaultPlaylist) {
     fs::copy_file(testsupport::ClipAudioWav(2.0), audio);
     const std::string listed = testsupport::ClipAudioWav(3.0);
     testsupport::WriteFile(dir.file("list.m3u"), "#EXTM3U\n" + listed + "\n");
+    // Every argument in its place: the folder's files, then the playlist's entries.
+    const std::vector<std::string> expected{audio, video, listed};
     RunPlayer({"Pellary", "/s", dir.file("folder"), dir.file("list.m3u")}, [&](PlayerApp& app) {
-        // The playlist's entries come at once, the folder's files once probed.
-        EXPECT_EQ(Files(app.Model()), (std::vector<std::string>{listed, audio, video}));
+        EXPECT_EQ(Files(app.Model()), expected);
         EXPECT_EQ(g_autoPlayAtStart, 0);
         EXPECT_EQ(app.Document().AutoPlayTarget(), -1);
     });
-    EXPECT_EQ(SavedFiles(DefaultPlay()), (std::vector<std::string>{listed, audio, video}));
+    EXPECT_EQ(SavedFiles(DefaultPlay()), expected);
+
+    // A playlist alone arrives through the loader too, so that its first entry can play.
+    RunPlayer({"Pellary", dir.file("list.m3u")}, [&](PlayerApp& app) {
+        EXPECT_EQ(Files(app.Model()), std::vector<std::string>{listed});
+        EXPECT_EQ(g_autoPlayAtStart, 0);
+    });
 }
 
 TEST_F(PlayerStartup, PlaceholderListsTheTitles) {
@@ -129,7 +136,7 @@ TEST_F(PlayerStartup, PlaceholderListsTheTitles) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list->model()->rowCount(), 2);
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), "A title");
-    EXPECT_EQ(list->model()->index(1, 0).data().toString(), "/v/b.mp4");
+    EXPECT_EQ(list->model()->index(1, 0).data().toString(), "b.mp4");  // not probed: the file name
     EXPECT_EQ(window.windowTitle(), "Pellary");
 }
 

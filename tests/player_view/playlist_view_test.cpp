@@ -25,6 +25,7 @@ using viewtest::Click;
 using viewtest::Mouse;
 using viewtest::ViewFixture;
 using viewtest::WaitUntil;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -338,6 +339,23 @@ TEST(PlaylistView, ADroppedPlaylistFilePlaysItsFirstEntryAtOnce) {
     EXPECT_EQ(f.plays[0].index, 0);
     EXPECT_EQ(f.plays[0].file, clip);
     EXPECT_EQ(f.document.AutoPlayTarget(), -1);
+}
+
+TEST(PlaylistView, ADroppedRelativePathBecomesAbsolute) {
+    ViewFixture f;
+    fs::copy_file(testsupport::ClipH264Aac(2.0), f.temp.file("clip.mp4"));
+    const fs::path before = fs::current_path();
+    fs::current_path(f.temp.path());
+    {
+        testsupport::ScopedEnv pwd("PWD", f.temp.path().c_str());
+        f.view->DropPaths({QStringLiteral("./clip.mp4")}, false, Qt::NoModifier);
+    }
+    fs::current_path(before);
+    ASSERT_TRUE(WaitUntil([&] { return !f.plays.empty(); }, 60000));
+    EXPECT_EQ(f.plays[0].file, f.temp.file("clip.mp4"));
+    ASSERT_TRUE(f.WaitLoaderDone());
+    ASSERT_EQ(f.model.Count(), 1);
+    EXPECT_EQ(f.model.At(0)->file, f.temp.file("clip.mp4"));
 }
 
 TEST(PlaylistView, DraggingAnEntryReordersPlaysOrRemovesIt) {

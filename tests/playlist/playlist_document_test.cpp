@@ -62,6 +62,9 @@ protected:
 
 TEST_F(PlaylistDocumentTest, AddPathQueuesMediaRefusesPicturesAndAppendsPlaylists) {
     testsupport::WriteFile(dir.file("two.m3u"), "/x/1.mp4\n/x/2.mp4\n");
+    // With nothing waiting, a playlist's entries come at once, not probed.
+    EXPECT_EQ(document.AddPath(dir.file("two.m3u")), 2);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"/x/1.mp4", "/x/2.mp4"}));
     struct Case {
         std::string path;
         int result;
@@ -70,7 +73,33 @@ TEST_F(PlaylistDocumentTest, AddPathQueuesMediaRefusesPicturesAndAppendsPlaylist
                           {"http://host/live", 1}, {dir.file("two.m3u"), 2}, {dir.file("missing.pls"), 0}};
     for (const Case& c : cases)
         EXPECT_EQ(document.AddPath(c.path), c.result) << c.path;
-    EXPECT_EQ(Files(), (std::vector<std::string>{"/x/1.mp4", "/x/2.mp4"}));  // not probed
+    // Behind paths that wait, they wait too.
+    EXPECT_EQ(model.Count(), 2);
+    EXPECT_EQ(document.Pending().Size(), 4u);
+}
+
+TEST_F(PlaylistDocumentTest, EntriesKeepTheOrderInWhichTheyWereAdded) {
+    const std::string video = testsupport::ClipH264Aac(2.0);
+    const std::string audio = testsupport::ClipAudioWav(2.0);
+    testsupport::WriteFile(dir.file("list.m3u"), "#EXTINF:5,Gone\n/x/gone.mp4\n/x/also gone.mp4\n");
+    using How = PlaylistDocument::PlaylistEntries;
+    for (const How how : {How::AtOnceWhenNothingWaits, How::Queued}) {
+        document.RemoveAll();
+        document.AddPath(video, how);
+        document.AddPath(dir.file("list.m3u"), how);
+        document.AddPath(audio, how);
+        document.AddPath(dir.file("list.m3u"), how);
+        EXPECT_EQ(model.Count(), 0);
+        // The stored entries are neither probed (they would be dropped) nor tested for duplicates.
+        EXPECT_EQ(document.AdmitAllPending(), 6);
+        EXPECT_EQ(Files(), (std::vector<std::string>{video, "/x/gone.mp4", "/x/also gone.mp4", audio, "/x/gone.mp4",
+                                                     "/x/also gone.mp4"}));
+        EXPECT_EQ(model.At(1)->title, "Gone");
+    }
+    // Queued on purpose, a playlist waits even when nothing else does.
+    document.RemoveAll();
+    EXPECT_EQ(document.AddPath(dir.file("list.m3u"), How::Queued), 2);
+    EXPECT_EQ(model.Count(), 0);
     EXPECT_EQ(document.Pending().Size(), 2u);
 }
 
@@ -101,6 +130,39 @@ TEST_F(PlaylistDocumentTest, AdmittingProbesAndDropsWhatIsNoMedia) {
     EXPECT_EQ(read.duration, v.duration);
 }
 
+TEST_F(PlaylistDocumentTest, AnEntryAlwaysHasATitleToShow) {
+    const std::string tagged = testsupport::MakeClip(
+        "tagged_title.wav", {"-f", "lavfi", "-i", "sine=duration=1", "-metadata", "title=  The Tag  "});
+    const std::string untagged = testsupport::ClipAudioWav(2.0);
+    struct Case {
+        std::string file, listTitle;
+        std::string before;  // shown before the probe
+        std::string after;   // shown once probed ("" when the probe fails)
+    };
+    const Case cases[] = {
+        {tagged, "", fs::path(tagged).filename().string(), "The Tag"},
+        {tagged, "From the list", "From the list", "The Tag"},  // the media's own title first
+        {untagged, "From the list", "From the list", "From the list"},
+        {untagged, "", fs::path(untagged).filename().string(), fs::path(untagged).stem().string()},
+        {dir.file("missing clip.mpg"), "", "missing clip.mpg", ""},
+        {"http://127.0.0.1:1/live/stream", "", "http://127.0.0.1:1/live/stream", ""},
+        {"/", "", "/", ""},
+    };
+    for (const Case& c : cases) {
+        PlaylistItem item;
+        item.file = c.file;
+        item.title = c.listTitle;
+        EXPECT_EQ(DisplayTitle(item), c.before) << c.file;
+        if (ReadEntryMediaInfo(item) == 0)
+            EXPECT_EQ(DisplayTitle(item), c.after) << c.file;
+        else
+            EXPECT_EQ(c.after, "") << c.file;
+    }
+    // The model shows the same.
+    model.Append(PlaylistItem{0, "/x/clip.mpg", 0, "", ""});
+    EXPECT_EQ(model.data(model.index(0)).toString(), "clip.mpg");
+}
+
 TEST_F(PlaylistDocumentTest, DuplicatesDifferingInCaseFollowTheSetting) {
     const std::string lower = Copy(testsupport::ClipAudioWav(2.0), "clip.wav");
     const std::string upper = Copy(testsupport::ClipAudioWav(2.0), "CLIP.WAV");
@@ -128,8 +190,9 @@ TEST_F(PlaylistDocumentTest, AddFolderTakesMediaAndPlaylistEntries) {
     EXPECT_EQ(document.AddFolder(dir.file("f"), "*", true), 1 + 1 + 2);
     EXPECT_EQ(document.AddFolder(dir.file("f"), "*.wav;*.m3u", true), 1 + 2);
     EXPECT_EQ(document.AddFolder(dir.file("nothing here"), "*", true), 0);
-    EXPECT_EQ(document.Pending().Size(), 4u);
-    EXPECT_EQ(model.Count(), 4);
+    // The playlist's entries wait behind the files found before it.
+    EXPECT_EQ(document.Pending().Size(), 8u);
+    EXPECT_EQ(model.Count(), 0);
 }
 
 TEST_F(PlaylistDocumentTest, LoadPlaylistReplacesTheEntriesAfterStoppingTheWorkers) {
@@ -259,6 +322,23 @@ TEST_F(PlaylistDocumentTest, LoaderAdmitsOnItsThreadAndStopsBeforeRemoval) {
     EXPECT_EQ(Files(), (std::vector<std::string>{video, audio}));
     ASSERT_EQ(inserted.count(), 2);
     EXPECT_EQ(inserted.at(1).at(0).toInt(), 1);
+
+    // A playlist's entries take their turn, each one told of.
+    document.RemoveAll();
+    testsupport::WriteFile(dir.file("list.m3u"), "/x/1.mp4\n/x/2.mp4\n");
+    inserted.clear();
+    finished.clear();
+    document.AddPath(dir.file("list.m3u"), PlaylistDocument::PlaylistEntries::Queued);
+    document.AddPath(video);
+    document.AddPath(dir.file("list.m3u"));
+    document.StartLoader();
+    EXPECT_EQ(model.Count(), 0);  // nothing before the event loop
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"/x/1.mp4", "/x/2.mp4", video, "/x/1.mp4", "/x/2.mp4"}));
+    std::vector<int> told;
+    for (const QList<QVariant>& args : inserted)
+        told.push_back(args.at(0).toInt());
+    EXPECT_EQ(told, (std::vector<int>{0, 1, 2, 3, 4}));
 
     // Removing everything while the loader runs stops it first; nothing it
     // probed arrives afterwards.

@@ -131,6 +131,59 @@ TEST(PlaylistFormats, M3uSkipsCommentsAndBlankLinesAndTrims) {
     EXPECT_EQ(Files(data), (std::vector<std::string>{"/a b.mp4", "/c.mp4"}));
 }
 
+TEST(PlaylistFormats, TitlesThePathListsGiveAreRead) {
+    using Entries = std::vector<std::pair<std::string, std::string>>;  // file, title
+    struct Case {
+        const char* name;
+        bool pls;
+        std::string text;
+        Entries entries;
+    };
+    const Case cases[] = {
+        {"extended m3u, CR LF, byte-order mark", false,
+         "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:123,Artist - Title\r\n/a.mp3\r\n#EXTINF:7, Spaced , with comma \r\n/b.mp3\r\n",
+         {{"/a.mp3", "Artist - Title"}, {"/b.mp3", "Spaced , with comma"}}},
+        {"attributes with quoted commas", false,
+         "#EXTM3U\n#EXTINF:-1 tvg-name=\"News, 24\" tvg-logo=\"http://h/l,o.png\" group-title=\"TV\",Channel One\n"
+         "http://h/one.m3u8\n",
+         {{"http://h/one.m3u8", "Channel One"}}},
+        {"a title goes to the next path only", false, "#EXTINF:1,One\n/1.mp4\n/2.mp4\n",
+         {{"/1.mp4", "One"}, {"/2.mp4", ""}}},
+        {"other information lines between keep it, a second replaces it", false,
+         "#EXTINF:1,Old\n#EXTINF:2,New\n#EXTVLCOPT:network-caching=1000\n#EXTGRP:x\n/1.mp4\n",
+         {{"/1.mp4", "New"}}},
+        {"no comma, no title; letter case ignored", false, "#EXTINF:5\n/1.mp4\n#extinf:5,low\n/2.mp4\n#EXTINFO:1,x\n/3.mp4\n",
+         {{"/1.mp4", ""}, {"/2.mp4", "low"}, {"/3.mp4", ""}}},
+        {"Windows-1252 title", false, "#EXTINF:3,Caf\xe9 \x96 \x80" "5\r\n/c.mp3\r\n", {{"/c.mp3", "Café – €5"}}},
+        {"pls with lower-case keys", true,
+         "[playlist]\nnumberofentries=3\nfile1=/1.mp3\ntitle1=First One\nlength1=-1\nfile2=http://h/radio\n"
+         "title2=\"Radio (Live)\"\nfile3=/3.mp3\ntitle4=no such entry\nversion=2\n",
+         {{"/1.mp3", "First One"}, {"http://h/radio", "Radio (Live)"}, {"/3.mp3", ""}}},
+        {"pls title without its file", true, "[Playlist]\nNumberOfEntries=2\nTitle1=alone\nFile2=/2.mp3\nTITLE2= Two \n",
+         {{"/2.mp3", "Two"}}},
+    };
+    for (const Case& c : cases) {
+        PlaylistData data;
+        ASSERT_EQ(c.pls ? ReadPlsPlaylist(c.text, "", data) : ReadM3uPlaylist(c.text, "", data), 0) << c.name;
+        Entries entries;
+        for (const PlaylistItem& item : data.Items()) {
+            entries.emplace_back(item.file, item.title);
+            EXPECT_EQ(item.flags, 0u) << c.name;  // read, not probed
+        }
+        EXPECT_EQ(entries, c.entries) << c.name;
+    }
+    // A large list reads whole, each path with its own title.
+    std::string large = "\xEF\xBB\xBF#EXTM3U\r\n";
+    for (int i = 0; i < 50000; ++i)
+        large += "#EXTINF:" + std::to_string(i) + ",Künstler " + std::to_string(i) + " - Lied\r\n/m/" +
+                 std::to_string(i) + ".mp3\r\n";
+    PlaylistData data;
+    ASSERT_EQ(ReadM3uPlaylist(large, "", data), 0);
+    ASSERT_EQ(data.Count(), 50000);
+    EXPECT_EQ(data.At(49999)->title, "Künstler 49999 - Lied");
+    EXPECT_EQ(data.At(49999)->file, "/m/49999.mp3");
+}
+
 TEST(PlaylistFormats, PlsFollowsTheProfileFileRules) {
     struct Case {
         const char* text;
@@ -160,6 +213,15 @@ TEST(PlaylistFormats, PlsFollowsTheProfileFileRules) {
     PlaylistData data;
     ASSERT_EQ(ReadPlsPlaylist("[Playlist]\nNumberOfEntries=1\nFile1=/" + std::string(2000, 'x') + "\n", "", data), 0);
     EXPECT_EQ(data.At(0)->file.size(), 1023u);
+    // Cut where a character ends.
+    PlaylistData titled;
+    ASSERT_EQ(ReadPlsPlaylist("[Playlist]\nNumberOfEntries=1\nFile1=/a.mp3\nTitle1=xx" + [] {
+        std::string t;
+        for (int i = 0; i < 600; ++i)
+            t += "\xc3\xa9";  // é
+        return t;
+    }() + "\n", "", titled), 0);
+    EXPECT_EQ(titled.At(0)->title.size(), 1022u);
 }
 
 TEST(PlaylistFormats, PlsWriteKeepsOtherSections) {
