@@ -51,9 +51,14 @@ void PlaybackWindow::LayoutVideo() {
     const VideoGeometry video{engine_.VideoWidth(), engine_.VideoHeight(), engine_.AspectNumerator(),
                               engine_.AspectDenominator()};
     const QRect r = LayOutVideo(video, engine_.Zoom, size());
-    if (r.isEmpty())
+    // Until the tool has said how large its picture is the surface stays hidden:
+    // shown at its first size it would flash as an empty box.
+    if (!started_ || r.isEmpty()) {
+        surface_->hide();
         return;
+    }
     surface_->setGeometry(r);
+    surface_->show();
     // The tool hears of a new size only when the width changes.
     if (r.width() != sentSize_.width()) {
         sentSize_ = r.size();
@@ -62,9 +67,10 @@ void PlaybackWindow::LayoutVideo() {
 }
 
 void PlaybackWindow::ShowSurface(bool show) {
-    surface_->setVisible(show);
+    started_ = show;
     if (!show)
         sentSize_ = QSize();
+    LayoutVideo();
 }
 
 void PlaybackWindow::SetLoading(bool loading) {

@@ -26,6 +26,7 @@ public:
 
     // Places the surface for the current video and zoom (Zoom of the engine).
     void LayoutVideo();
+    // A playback has started (the surface shows once its video is laid out) or ended.
     void ShowSurface(bool show);
     // The loading animation: three dots in the middle, the active one moving
     // every 300 ms, from the start of a playback until it has started or stopped.
@@ -47,6 +48,7 @@ private:
     platform::MessageWindow messages_;
     QWidget* surface_;
     QSize sentSize_;
+    bool started_ = false;
     QTimer* loadingTimer_;
     int loadingDot_ = -1;
 };
