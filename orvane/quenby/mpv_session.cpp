@@ -226,6 +226,15 @@ void MpvSession::OnEndFile(int reason, int error) {
     } else if (reason == MPV_END_FILE_REASON_EOF && !started_) {
         failed_ = true;
     }
+    // The core hands out events before log lines: the lines that say why were
+    // written before this end and would otherwise come after the shutdown.
+    while (failed_) {
+        mpv_event* next = mpv_wait_event(mpv_, 0);
+        if (next->event_id == MPV_EVENT_NONE)
+            break;
+        if (next->event_id == MPV_EVENT_LOG_MESSAGE)
+            OnEvent(*next);
+    }
     Quit();
 }
 

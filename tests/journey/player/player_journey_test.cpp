@@ -166,7 +166,10 @@ TEST_F(PlayerJourney, SwitchingPanesKeepsTheVideoInSight) {
     int quenby = 0;
     ASSERT_TRUE(journey::WaitFor([&] { return (quenby = QuenbyPlaying(clip)) > 0; }, 15000)) << app.Output();
     const unsigned long surface = DisplayWindowOf(quenby);
-    ASSERT_TRUE(journey::WaitFor([&] { return journey::WindowState(surface).viewable; }, 10000));
+    ASSERT_TRUE(journey::WaitFor([&] {
+        const journey::XWindowState s = journey::WindowState(surface);
+        return s.viewable && s.children > 0;  // the tool draws into it and it can be seen
+    }, 10000));
     const journey::Geometry frame = journey::WindowGeometry(window);
     const int fullWidth = journey::WindowState(surface).screen.width;
 
