@@ -9,7 +9,12 @@
 namespace playback {
 
 PlaybackWindow::PlaybackWindow(QWidget* parent)
-    : QWidget(parent), surface_(new QWidget(this)), loadingTimer_(new QTimer(this)) {
+    : QWidget(parent), surface_(new QWidget(this)), loadingTimer_(new QTimer(this)), noticeTimer_(new QTimer(this)) {
+    noticeTimer_->setSingleShot(true);
+    connect(noticeTimer_, &QTimer::timeout, this, [this] {
+        notice_.clear();
+        update();
+    });
     loadingTimer_->setInterval(300);
     connect(loadingTimer_, &QTimer::timeout, this, [this] {
         loadingDot_ = (loadingDot_ + 1) % 3;
@@ -82,9 +87,20 @@ void PlaybackWindow::SetLoading(bool loading) {
     update();
 }
 
+void PlaybackWindow::ShowNotice(const QString& text, int ms) {
+    notice_ = text;
+    noticeTimer_->start(ms);
+    update();
+}
+
 void PlaybackWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
+    if (!notice_.isEmpty()) {
+        const QRect line(10, height() / 2 + 16, width() - 20, painter.fontMetrics().height());
+        painter.setPen(QColor(224, 224, 224));
+        painter.drawText(line, Qt::AlignCenter, painter.fontMetrics().elidedText(notice_, Qt::ElideMiddle, line.width()));
+    }
     if (loadingDot_ < 0)
         return;
     // A row 45 pixels wide: three 9 x 9 dots, 18 pixels apart.

@@ -234,9 +234,11 @@ PellaryWindow::PellaryWindow(PlayerApp& app) : parts_(std::make_unique<Parts>(ap
     // Stop's enabling follows a run of entries that never start, which no state change shows.
     QObject::connect(controller, &playback::PlaybackController::busyChanged, frame, &CMainFrame::UpdateCommandStates);
     QObject::connect(controller, &playback::PlaybackController::entryFailed, frame,
-                     [frame](int, const QString& path, const QString& message) {
+                     [frame, video = p.view->Window()](int, const QString& path, const QString& message) {
                          const std::string text = playback::CannotPlayText(path.toStdString(), message.toStdString());
                          frame->ShowStatusMessage(QString::fromStdString(text), kFailureMessageMs);
+                         // The menu bar is hidden while the display view is shown alone.
+                         video->ShowNotice(QString::fromStdString(text), kFailureMessageMs);
                          std::fprintf(stderr, "Pellary: %s\n", text.c_str());
                      });
     // The playback follows the pane: over its cell while the playlist is shown

@@ -91,6 +91,7 @@ TEST(PellaryWindow, AnEntryThatCannotPlayIsNamedInTheStatusText) {
         EXPECT_TRUE(frame.Action(kCmdStop)->isEnabled()) << "Stop has a start to end";
         EXPECT_TRUE(WaitUntil([&] { return frame.StatusText().startsWith("Cannot play"); }, 10000));
         EXPECT_EQ(frame.StatusText().toStdString(), "Cannot play missing clip.mp4: No such file or directory");
+        EXPECT_EQ(window.View().Window()->Notice(), frame.StatusText()) << "also where the picture would be";
         EXPECT_TRUE(WaitUntil([&] { return frame.Host()->ActivePane() == kPlaylistPane; }, 5000));
         EXPECT_FALSE(frame.Action(kCmdStop)->isEnabled()) << "nothing left to stop";
         frame.close();
