@@ -9,6 +9,7 @@
 #include "control_channel.h"
 #include "display_window.h"
 #include "event_sender.h"
+#include "failure_text.h"
 #include "media_source.h"
 #include "mpv_session.h"
 #include "options.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
     }
     if (!IsPlayableSource(options.media))
         return Fail(events, "cannot play this kind of address: " + options.media);
+    if (const std::string problem = LocalFileProblem(options.media); !problem.empty())
+        return Fail(events, problem);
 
     DisplayWindow display;
     std::string error;
@@ -128,6 +131,8 @@ int main(int argc, char** argv) {
     }
     controls.Close();
     const int exitCode = session->ExitCode();
+    if (exitCode != 0)
+        events.Message(session->FailureReason());
     session.reset();  // the picture is gone before the player hears "stopped"
     return Finish(events, exitCode);
 }

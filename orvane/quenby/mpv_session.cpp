@@ -116,7 +116,8 @@ bool MpvSession::Create(const Options& options, int64_t drawInto, std::string* e
         // Without a window libmpv would open one of its own.
         mpv_set_option_string(mpv_, "vid", "no");
     }
-    mpv_request_log_messages(mpv_, "error");
+    // Warnings too: the network's "Connection refused" is one.
+    mpv_request_log_messages(mpv_, "warn");
     mpv_observe_property(mpv_, 0, "pause", MPV_FORMAT_FLAG);
     mpv_set_wakeup_callback(mpv_, Wake, &wakePipe_[1]);
     const int status = mpv_initialize(mpv_);
@@ -158,8 +159,11 @@ void MpvSession::OnEvent(const mpv_event& event) {
         std::string text = log->text ? log->text : "";
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
             text.pop_back();
-        if (!text.empty())
-            lastError_ = text;
+        if (!text.empty() && !started_) {
+            if (log_.size() >= 16)
+                log_.erase(log_.begin());
+            log_.push_back({log->prefix ? log->prefix : "", text});
+        }
         break;
     }
     case MPV_EVENT_FILE_LOADED:
@@ -218,15 +222,26 @@ void MpvSession::OnEndFile(int reason, int error) {
         return;
     if (reason == MPV_END_FILE_REASON_ERROR) {
         failed_ = true;
-        std::string text = std::string("cannot play the file: ") + mpv_error_string(error);
-        if (!lastError_.empty())
-            text += " (" + lastError_ + ")";
-        events_.Message(text);
+        endError_ = error;
     } else if (reason == MPV_END_FILE_REASON_EOF && !started_) {
         failed_ = true;
-        events_.Message(lastError_.empty() ? "nothing to play in the file" : "cannot play the file: " + lastError_);
+    }
+    // The core hands out events before log lines: the lines that say why were
+    // written before this end and would otherwise come after the shutdown.
+    while (failed_) {
+        mpv_event* next = mpv_wait_event(mpv_, 0);
+        if (next->event_id == MPV_EVENT_NONE)
+            break;
+        if (next->event_id == MPV_EVENT_LOG_MESSAGE)
+            OnEvent(*next);
     }
     Quit();
+}
+
+std::string MpvSession::FailureReason() const {
+    if (!failed_)
+        return {};
+    return FailureText(log_, endError_ != 0 ? mpv_error_string(endError_) : "nothing to play in the file");
 }
 
 double MpvSession::GetDouble(const char* name, double fallback) const {

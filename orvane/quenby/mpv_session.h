@@ -4,10 +4,12 @@
 #pragma once
 
 #include "event_sender.h"
+#include "failure_text.h"
 #include "options.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct mpv_handle;
 struct mpv_event;
@@ -46,6 +48,9 @@ public:
 
     // Exit code of the tool: 0 played or stopped, 1 the file could not be played.
     int ExitCode() const { return failed_ ? 1 : 0; }
+    // Why the file could not be played; asked once the core has shut down, so
+    // that the log lines that came after the end of the file are in.
+    std::string FailureReason() const;
 
 private:
     void OnEvent(const mpv_event& event);
@@ -68,7 +73,8 @@ private:
     bool quitting_ = false;
     int64_t nextTickMs_ = 0;
     int64_t toolWindow_ = 0;
-    std::string lastError_;
+    int endError_ = 0;
+    std::vector<LogLine> log_;  // the last warnings and errors
 };
 
 }  // namespace quenby

@@ -52,12 +52,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options* opti
         const auto option = std::find_if(std::begin(kOptions), std::end(kOptions),
                                        [&](const OptionSpec& s) { return arg == s.name; });
         if (option == std::end(kOptions)) {
-            if (arg.size() > 1 && arg[0] == '-') {
-                result.error = "unknown option " + arg;
-                return result;
-            }
+            // A file name may begin with "-" ("-take 2.mp4" in the working folder):
+            // whatever is not one of the options is the media path.
             if (haveMedia) {
-                result.error = "more than one media path: " + arg;
+                result.error = (arg.size() > 1 && arg[0] == '-' ? "unknown option " : "more than one media path: ") + arg;
                 return result;
             }
             options->media = arg;

@@ -5,6 +5,7 @@
 #include "player/frame/control_bar.h"
 #include "player/frame/pane_host.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -23,6 +25,13 @@ namespace {
 
 constexpr int kAboutDialogId = 100;
 constexpr double kTransparentOpacity = 127.0 / 255.0;
+constexpr int kStatusWidth = 160;
+
+// Choices of which exactly one holds: radio marks, not check boxes.
+const std::vector<std::vector<int>> kExclusiveChoices = {
+    {kCmdZoomFit, kCmdZoom50, kCmdZoom100, kCmdZoom200},
+    {kCmdGridView, kCmdListView},
+};
 
 const int kFrameCommands[] = {kCmdFullScreen, kCmdAlwaysOnTop, kCmdTransparent, kCmdDockingPlaylist,
                               kCmdShowControlBar, kCmdNextPane, kCmdPreviousPane, kCmdEmailUs,
@@ -55,7 +64,10 @@ CMainFrame::CMainFrame(const FrameSettings& settings, QWidget* displayView, QWid
     BuildMenus();
     BuildAccelerators();
     status_ = new QLabel(menuBar());
-    status_->setFixedWidth(160);
+    status_->setFixedWidth(kStatusWidth);
+    messageTimer_ = new QTimer(this);
+    messageTimer_->setSingleShot(true);
+    connect(messageTimer_, &QTimer::timeout, this, [this] { ShowStatus(summary_); });
     status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     status_->setContentsMargins(0, 0, 6, 0);
     menuBar()->setCornerWidget(status_, Qt::TopRightCorner);
@@ -110,6 +122,7 @@ void CMainFrame::BuildMenus() {
 
 void CMainFrame::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    std::map<size_t, QActionGroup*> groups;  // by choice, within this menu
     for (const MenuItem& item : items) {
         if (item.IsSeparator()) {
             menu->addSeparator();
@@ -121,6 +134,16 @@ void CMainFrame::AddMenuItems(QMenu* menu, const std::vector<MenuItem>& items) {
             action->setProperty("menuText", action->text());
             connect(action, &QAction::triggered, this, [this, id = item.id] { ExecuteCommand(id); });
             actions_.emplace(item.id, action);
+            for (size_t choice = 0; choice < kExclusiveChoices.size(); ++choice) {
+                const std::vector<int>& ids = kExclusiveChoices[choice];
+                if (std::find(ids.begin(), ids.end(), item.id) == ids.end())
+                    continue;
+                QActionGroup*& group = groups[choice];
+                if (!group)
+                    group = new QActionGroup(menu);
+                action->setCheckable(true);
+                group->addAction(action);
+            }
         }
     }
 }
@@ -186,9 +209,32 @@ void CMainFrame::SetPlaybackState(int state) {
     UpdateCommandStates();
 }
 
-void CMainFrame::SetStatusText(const QString& text) { status_->setText(text); }
+void CMainFrame::SetStatusText(const QString& text) {
+    summary_ = text;
+    if (!messageTimer_->isActive())
+        ShowStatus(summary_);
+}
 
-QString CMainFrame::StatusText() const { return status_->text(); }
+void CMainFrame::ShowStatusMessage(const QString& text, int ms) {
+    ShowStatus(text);
+    messageTimer_->start(ms);
+}
+
+void CMainFrame::ShowStatus(const QString& text) {
+    statusShown_ = text;
+    const QFontMetrics metrics(status_->font());
+    const QMargins margins = status_->contentsMargins();
+    const int room = std::max(kStatusWidth, menuBar()->width() / 2);
+    const int wanted = metrics.horizontalAdvance(text) + margins.left() + margins.right() + 4;
+    const int width = std::clamp(wanted, kStatusWidth, room);
+    status_->setFixedWidth(width);
+    status_->setText(metrics.elidedText(text, Qt::ElideMiddle, width - margins.left() - margins.right() - 4));
+    status_->setToolTip(text == status_->text() ? QString() : text);
+    // The menu bar places its corner widget anew only when it is set.
+    menuBar()->setCornerWidget(status_, Qt::TopRightCorner);
+}
+
+QString CMainFrame::StatusText() const { return statusShown_; }
 
 bool CMainFrame::Handles(int id) const {
     return std::find(std::begin(kFrameCommands), std::end(kFrameCommands), id) != std::end(kFrameCommands);

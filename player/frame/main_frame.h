@@ -14,6 +14,7 @@
 #include <vector>
 
 class QLabel;
+class QTimer;
 class QMenu;
 class QMimeData;
 
@@ -61,7 +62,10 @@ public:
     void SetPlaybackState(int state);
     // The playlist's summary at the right end of the menu bar.
     void SetStatusText(const QString& text);
-    QString StatusText() const;
+    // A message shown there instead for `ms` milliseconds (wider than the
+    // summary when it needs to be), then the summary again.
+    void ShowStatusMessage(const QString& text, int ms);
+    QString StatusText() const;  // what shows now, in full
 
     // CommandTarget: the frame's own commands.
     bool Handles(int id) const override;
@@ -91,7 +95,12 @@ private:
     FrameSettings settings_;
     ControlBar* bar_;
     PaneHost* host_;
+    void ShowStatus(const QString& text);
+
     QLabel* status_;
+    QString summary_;
+    QString statusShown_;
+    QTimer* messageTimer_;
     std::multimap<int, QAction*> actions_;
     std::map<QString, QMenu*> popups_;
     CommandTarget* display_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "player/playback/playback_window.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -14,6 +16,14 @@ constexpr int64_t kSeekLongUs = 60'000'000;
 constexpr int kVolumeStep = 10;
 
 }  // namespace
+
+std::string CannotPlayText(const std::string& path, const std::string& message) {
+    // A file by its name, an address as it is: the folder says little, the host a lot.
+    const bool address = path.find("://") != std::string::npos;
+    const size_t slash = path.find_last_of('/');
+    const std::string name = address || slash == std::string::npos ? path : path.substr(slash + 1);
+    return "Cannot play " + name + ": " + message;
+}
 
 PlaybackController::PlaybackController(PlaybackWindow& window, PlaybackPlaylist& playlist, PlaybackHost& host,
                                        const PlaybackSettings& settings, desktop::PowerOff* powerOff,
@@ -86,6 +96,7 @@ bool PlaybackController::PlayEntry(int index, int where) {
         return false;
     const PlaybackEntry entry = playlist_.Entry(index);
     currentStarted_ = false;
+    toolText_.clear();
     if (!engine_.Start(entry.path, &window_))
         return false;
     current_ = playlist_.CellAt(index);
@@ -101,15 +112,26 @@ bool PlaybackController::PlayEntry(int index, int where) {
     char title[64];
     std::snprintf(title, sizeof title, " - %d/%d", index + 1, playlist_.Count());
     host_.SetTitle(entry.title + title);
-    stopReason_ = kPlaying;
+    SetStopReason(kPlaying);
     return true;
 }
 
 void PlaybackController::Stop(int reason) {
-    stopReason_ = reason;
+    const bool betweenEntries = Busy() && !engine_.HasThread();
+    SetStopReason(reason);
     ++generation_;  // an end already on its way leads nowhere now
     engine_.Stop(kLastStop);
     SetCurrentMark(kMarkNone);
+    // No tool runs between two entries, so no end of one shows the playlist: the stop does.
+    if (reason == kStoppedByUser && betweenEntries)
+        host_.ShowPlaylistView();
+}
+
+void PlaybackController::SetStopReason(int reason) {
+    const bool wasBusy = Busy();
+    stopReason_ = reason;
+    if (wasBusy != Busy())
+        emit busyChanged(Busy());
 }
 
 void PlaybackController::TogglePause() { engine_.TogglePause(); }
@@ -144,7 +166,9 @@ bool PlaybackController::Execute(int command) {
             PlayEntry(playlist_.FirstSelected() >= 0 ? playlist_.FirstSelected() : 0, kWhereDisplayView);
         return true;
     case kCmdStop:
-        if (active)
+        // Also while an entry is being started or the next one is on its way: a
+        // list of entries that never start would otherwise go on past the user.
+        if (active || Busy())
             Stop(kStoppedByUser);
         return true;
     case kCmdForward10s:
@@ -199,6 +223,8 @@ CommandState PlaybackController::StateOf(int command) const {
         s.text = state == kStatePlaying ? "Pause\tCtrl+P" : "Play\tCtrl+P";
         break;
     case kCmdStop:
+        s.enabled = active || Busy();
+        break;
     case kCmdForward10s:
     case kCmdBackward10s:
     case kCmdForward1m:
@@ -247,10 +273,27 @@ int64_t PlaybackController::OnWindowMessage(uint32_t message, int64_t wParam, in
 
 void PlaybackController::OnThreadEnded() {
     host_.SetTitle(kApplicationName);
-    if (stopReason_ == kPlaying)
+    if (stopReason_ == kPlaying) {
+        if (!currentStarted_ || !toolText_.empty())
+            ReportFailure();
         platform::PostWindowMessage(this, kMsgEntryFinished, generation_);
-    else if (stopReason_ == kStoppedByUser)
+    } else if (stopReason_ == kStoppedByUser) {
         host_.ShowPlaylistView();
+    }
+}
+
+void PlaybackController::ReportFailure() {
+    std::string message = toolText_;
+    if (message.empty()) {
+        // The tool said nothing: it could not be run, or it died before a word.
+        const QFileInfo tool(QString::fromStdString(engine_.ToolPath));
+        message = tool.isFile() && tool.isExecutable() ? "the playback tool ended without playing it"
+                                                       : "the playback tool is missing: " + engine_.ToolPath;
+    }
+    const int index = CurrentIndex();
+    if (index >= 0)
+        playlist_.SetFailedMark(index, true);
+    emit entryFailed(index, QString::fromStdString(engine_.Path()), QString::fromStdString(message));
 }
 
 void PlaybackController::OnEntryFinished() {
@@ -259,12 +302,15 @@ void PlaybackController::OnEntryFinished() {
     unstartedRun_ = currentStarted_ ? 0 : unstartedRun_ + 1;
     switch (repeatMode_) {
     case kRepeatCurrent:
-        if (unstartedRun_ > 0 || !PlayEntry(CurrentIndex(), kWhereActiveView))
+        if (unstartedRun_ > 0 || !PlayEntry(CurrentIndex(), kWhereActiveView)) {
+            SetStopReason(kStoppedByProgram);
             host_.ShowPlaylistView();
+        }
         break;
     case kRepeatAll:
         if (unstartedRun_ >= playlist_.Count()) {
             unstartedRun_ = 0;
+            SetStopReason(kStoppedByProgram);
             host_.ShowPlaylistView();
         } else if (!PlayEntry(NextIndex(true), kWhereActiveView)) {
             host_.ShowPlaylistView();
@@ -276,8 +322,12 @@ void PlaybackController::OnEntryFinished() {
             QMetaObject::invokeMethod(
                 this,
                 [this, generation = generation_] {
-                    if (generation == generation_ && !engine_.HasThread())
-                        Execute(kCmdNext);
+                    if (generation != generation_ || engine_.HasThread())
+                        return;
+                    if (!PlayEntry(NextIndex(true), kWhereActiveView)) {
+                        SetStopReason(kStoppedByProgram);  // the list changed under the run
+                        host_.ShowPlaylistView();
+                    }
                 },
                 Qt::QueuedConnection);
         }
@@ -288,6 +338,7 @@ void PlaybackController::OnEntryFinished() {
 }
 
 void PlaybackController::AfterLastEntry() {
+    SetStopReason(kStoppedByProgram);
     if (shutdownAfterPlayback_) {
         // A refusal (an inhibitor, the administrator's policy) is left as it is.
         if (powerOff_)
@@ -315,7 +366,10 @@ void PlaybackController::UpdateScreenSaver() {
         screenSaver_->UnInhibit();
 }
 
-void PlaybackController::OnToolText(const std::string& text) { emit toolText(QString::fromStdString(text)); }
+void PlaybackController::OnToolText(const std::string& text) {
+    toolText_ = text;
+    emit toolText(QString::fromStdString(text));
+}
 
 void PlaybackController::OnLoading(bool loading) {
     window_.SetLoading(loading);
@@ -336,6 +390,8 @@ void PlaybackController::OnStarted() {
     emit durationChanged(engine_.DurationUs() / 1000);
     emit positionChanged(0);
     SetCurrentMark(kMarkPlaying);
+    if (CurrentIndex() >= 0)
+        playlist_.SetFailedMark(CurrentIndex(), false);
     host_.AddRecentFile(engine_.Path());
     UpdateScreenSaver();
 }

@@ -25,6 +25,9 @@ class PlaybackWindow;
 // Where PlayEntry shows the picture.
 enum PlayWhere : int { kWhereActiveView = 0, kWhereDisplayView = 1, kWherePlaylistView = 2 };
 
+// "Cannot play <file name or address>: <message>", the words for an entry that did not play.
+std::string CannotPlayText(const std::string& path, const std::string& message);
+
 // Why playback stopped: decides what the end of the tool leads to.
 enum StopReason : int { kStoppedByProgram = 0, kPlaying = 1, kStoppedByUser = 2 };
 
@@ -62,6 +65,9 @@ public:
     int RepeatMode() const { return repeatMode_; }
     int State() const;
     int StopReasonValue() const { return stopReason_; }
+    // An entry plays, is paused, is being started, or the next one is on its way:
+    // Stop has something to end.
+    bool Busy() const { return stopReason_ == kPlaying; }
 
     int64_t OnWindowMessage(uint32_t message, int64_t wParam, int64_t lParam) override;
 
@@ -72,6 +78,11 @@ signals:
     void volumeChanged(int volume, bool mute);
     void loadingChanged(bool loading);
     void toolText(const QString& text);
+    // Busy() changed; the state alone does not show a run of entries that never start.
+    void busyChanged(bool busy);
+    // The entry at `index` ended without playing (or the tool reported an error):
+    // `message` is what the tool said, or why it could not be asked.
+    void entryFailed(int index, const QString& path, const QString& message);
 
 private:
     // PlaybackEngineListener
@@ -85,6 +96,8 @@ private:
 
     void OnThreadEnded();
     void OnEntryFinished();
+    void SetStopReason(int reason);
+    void ReportFailure();
     void AfterLastEntry();
     void SetCurrentMark(int mark);
     void UpdateScreenSaver();
@@ -104,6 +117,8 @@ private:
     // Tells a finished entry's message 1026 from one that a later start made stale.
     int64_t generation_ = 0;
     bool currentStarted_ = false;
+    // The tool's last word for the current entry; it only speaks when something is wrong.
+    std::string toolText_;
     // Entries in a row that ended without starting: a repeat over them stops.
     int unstartedRun_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "playback_engine.h"
 
 #include "player/playback/play_thread.h"
+#include "platform/command_line.h"
 #include "platform/copydata_wire.h"
 #include "platform/process_runner.h"
 
@@ -10,12 +11,6 @@
 #include <cstring>
 
 namespace playback {
-
-namespace {
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-}  // namespace
 
 // A tool that has not answered a control block within this time is taken as
 // frozen: the window must not hang on it (a stop ends it through the runner).
@@ -35,12 +30,13 @@ PlaybackEngine::~PlaybackEngine() {
 int32_t PlaybackEngine::LastCommand() const { return platform::ReadCancelFlag(&lastCommand_); }
 
 std::string PlaybackEngine::BuildCommandLine() const {
-    std::string line = Quoted(ToolPath);
+    // The runner splits the line again: any byte of a file name must survive that.
+    std::string line = platform::QuoteArgument(ToolPath);
     line += " -displaywindow " + std::to_string(static_cast<long>(DisplayWindow));
     line += " -videodriver " + VideoDriver;
     line += " -audiodriver " + AudioDriver;
     line += " -threads " + std::to_string(Threads);
-    line += " " + Quoted(path_);
+    line += " " + platform::QuoteArgument(path_);
     if (Mute)
         line += " -volume 0";
     else if (Volume != 100)

@@ -31,6 +31,8 @@ public:
     // First selected entry, -1 when none is selected.
     virtual int FirstSelected() const = 0;
     virtual void SetPlayMark(int index, int mark) = 0;
+    // The entry could not be played last time it was tried (or has played since).
+    virtual void SetFailedMark(int index, bool failed) = 0;
 };
 
 }  // namespace playback

@@ -9,7 +9,12 @@
 namespace playback {
 
 PlaybackWindow::PlaybackWindow(QWidget* parent)
-    : QWidget(parent), surface_(new QWidget(this)), loadingTimer_(new QTimer(this)) {
+    : QWidget(parent), surface_(new QWidget(this)), loadingTimer_(new QTimer(this)), noticeTimer_(new QTimer(this)) {
+    noticeTimer_->setSingleShot(true);
+    connect(noticeTimer_, &QTimer::timeout, this, [this] {
+        notice_.clear();
+        update();
+    });
     loadingTimer_->setInterval(300);
     connect(loadingTimer_, &QTimer::timeout, this, [this] {
         loadingDot_ = (loadingDot_ + 1) % 3;
@@ -51,9 +56,14 @@ void PlaybackWindow::LayoutVideo() {
     const VideoGeometry video{engine_.VideoWidth(), engine_.VideoHeight(), engine_.AspectNumerator(),
                               engine_.AspectDenominator()};
     const QRect r = LayOutVideo(video, engine_.Zoom, size());
-    if (r.isEmpty())
+    // Until the tool has said how large its picture is the surface stays hidden:
+    // shown at its first size it would flash as an empty box.
+    if (!started_ || r.isEmpty()) {
+        surface_->hide();
         return;
+    }
     surface_->setGeometry(r);
+    surface_->show();
     // The tool hears of a new size only when the width changes.
     if (r.width() != sentSize_.width()) {
         sentSize_ = r.size();
@@ -62,9 +72,10 @@ void PlaybackWindow::LayoutVideo() {
 }
 
 void PlaybackWindow::ShowSurface(bool show) {
-    surface_->setVisible(show);
+    started_ = show;
     if (!show)
         sentSize_ = QSize();
+    LayoutVideo();
 }
 
 void PlaybackWindow::SetLoading(bool loading) {
@@ -76,9 +87,20 @@ void PlaybackWindow::SetLoading(bool loading) {
     update();
 }
 
+void PlaybackWindow::ShowNotice(const QString& text, int ms) {
+    notice_ = text;
+    noticeTimer_->start(ms);
+    update();
+}
+
 void PlaybackWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
+    if (!notice_.isEmpty()) {
+        const QRect line(10, height() / 2 + 16, width() - 20, painter.fontMetrics().height());
+        painter.setPen(QColor(224, 224, 224));
+        painter.drawText(line, Qt::AlignCenter, painter.fontMetrics().elidedText(notice_, Qt::ElideMiddle, line.width()));
+    }
     if (loadingDot_ < 0)
         return;
     // A row 45 pixels wide: three 9 x 9 dots, 18 pixels apart.

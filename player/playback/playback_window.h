@@ -26,11 +26,16 @@ public:
 
     // Places the surface for the current video and zoom (Zoom of the engine).
     void LayoutVideo();
+    // A playback has started (the surface shows once its video is laid out) or ended.
     void ShowSurface(bool show);
     // The loading animation: three dots in the middle, the active one moving
     // every 300 ms, from the start of a playback until it has started or stopped.
     void SetLoading(bool loading);
     int LoadingDot() const { return loadingDot_; }  // -1 while hidden
+    // A line under the dots for `ms` milliseconds: what went wrong with the
+    // last entry, seen where the picture would have been.
+    void ShowNotice(const QString& text, int ms);
+    const QString& Notice() const { return notice_; }
 
     int64_t OnWindowMessage(uint32_t message, int64_t wParam, int64_t lParam) override;
 
@@ -47,7 +52,10 @@ private:
     platform::MessageWindow messages_;
     QWidget* surface_;
     QSize sentSize_;
+    bool started_ = false;
     QTimer* loadingTimer_;
+    QTimer* noticeTimer_;
+    QString notice_;
     int loadingDot_ = -1;
 };
 

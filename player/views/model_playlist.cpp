@@ -6,10 +6,15 @@ namespace player {
 
 ModelPlaylist::ModelPlaylist(playlist::PlaylistModel& model, QObject* parent) : QObject(parent), model_(model) {
     connect(&model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
-        for (int row = first; row <= last; ++row)
+        for (int row = first; row <= last; ++row) {
             marks_.erase(model_.IdAt(row));
+            failed_.erase(model_.IdAt(row));
+        }
     });
-    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { marks_.clear(); });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        marks_.clear();
+        failed_.clear();
+    });
 }
 
 playback::PlaybackEntry ModelPlaylist::Entry(int index) const {
@@ -41,6 +46,20 @@ void ModelPlaylist::SetPlayMark(int index, int mark) {
     const QModelIndex cell = model_.index(index);
     emit model_.dataChanged(cell, cell);
 }
+
+void ModelPlaylist::SetFailedMark(int index, bool failed) {
+    const CellId id = CellAt(index);
+    if (id == kNoCell || failed == (failed_.count(id) > 0))
+        return;
+    if (failed)
+        failed_.insert(id);
+    else
+        failed_.erase(id);
+    const QModelIndex cell = model_.index(index);
+    emit model_.dataChanged(cell, cell);
+}
+
+bool ModelPlaylist::FailedMark(int index) const { return failed_.count(CellAt(index)) > 0; }
 
 int ModelPlaylist::PlayMark(int index) const {
     const auto it = marks_.find(CellAt(index));

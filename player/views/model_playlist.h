@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <map>
+#include <set>
 
 namespace player {
 
@@ -26,11 +27,14 @@ public:
     int FirstSelected() const override;
     void SetPlayMark(int index, int mark) override;
     int PlayMark(int index) const;
+    void SetFailedMark(int index, bool failed) override;
+    bool FailedMark(int index) const;
 
 private:
     playlist::PlaylistModel& model_;
     QItemSelectionModel* selection_ = nullptr;
     std::map<CellId, int> marks_;
+    std::set<CellId> failed_;
 };
 
 }  // namespace player

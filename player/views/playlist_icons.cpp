@@ -162,6 +162,22 @@ const QPixmap& KindIcon(int kind) {
 
 const QPixmap& PlayMarkImage(bool paused) { return OneOfTwo<MakePlayMark>(paused); }
 
+const QPixmap& FailedMarkImage() {
+    static const QPixmap& mark = *new QPixmap([] {
+        QPixmap pixmap = Blank(16, 16);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+        p.setBrush(QColor(220, 30, 30));
+        p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5, 6.5, 9, 3));
+        return pixmap;
+    }());
+    return mark;
+}
+
 const QPixmap& PlayButtonImage(bool pressed) { return OneOfTwo<MakePlayButton>(pressed); }
 
 const QPixmap& OpenFilesPicture(bool hot) { return OneOfTwo<MakeOpenFilesPicture>(hot); }

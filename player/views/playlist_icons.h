@@ -12,6 +12,8 @@ namespace player {
 const QPixmap& KindIcon(int kind);
 // 16 x 16: playing or paused.
 const QPixmap& PlayMarkImage(bool paused);
+// 16 x 16: the entry could not be played (a red disc with a white bar).
+const QPixmap& FailedMarkImage();
 // 20 x 20.
 const QPixmap& PlayButtonImage(bool pressed);
 // 96 x 96, for the empty playlist's button.

@@ -163,6 +163,8 @@ void CPlaylistView::DrawGridCell(QPainter& painter, int index, const QRect& rect
     }
     if (mark != playback::kMarkNone)
         painter.drawPixmap(thumb.left() + 2, thumb.bottom() + 1 - 18, PlayMarkImage(mark == playback::kMarkPaused));
+    if (marks_.FailedMark(index))
+        painter.drawPixmap(thumb.left() + 2, thumb.top() + 2, FailedMarkImage());
     if (state.hot)
         painter.drawPixmap(PlayButtonRect(index).topLeft(), PlayButtonImage(buttonPressed_));
     painter.setPen(kThumbnailOutline);
@@ -188,7 +190,12 @@ void CPlaylistView::DrawListRow(QPainter& painter, int index, const QRect& rect,
     else if (mark != playback::kMarkNone)
         painter.drawPixmap(inner.left() + 2, inner.top() + (inner.height() - 16) / 2,
                            PlayMarkImage(mark == playback::kMarkPaused));
+    else if (marks_.FailedMark(index))
+        painter.drawPixmap(inner.left() + 2, inner.top() + (inner.height() - 16) / 2, FailedMarkImage());
     inner.setLeft(inner.left() + 24);
+    // The video playing in this row keeps its place; the title starts after it.
+    if (hosted_ && hosted_->isVisible() && model_.IdAt(index) == hostedEntry_)
+        inner.setLeft(std::max(inner.left(), hosted_->geometry().right() + 1 + 4));
     if (showIcon_) {
         painter.drawPixmap(inner.left(), inner.top() + (inner.height() - 16) / 2, ShellIcon(QString::fromStdString(item.file)));
         inner.setLeft(inner.left() + 20);

@@ -30,8 +30,13 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <cstdio>
+
 namespace player {
 namespace {
+
+// How long "Cannot play ..." stays in the menu bar.
+constexpr int kFailureMessageMs = 6000;
 
 // What the playback asks of the windows around it. The playback window lives
 // in the display view and moves over the playing cell of the playlist view
@@ -226,6 +231,27 @@ PellaryWindow::PellaryWindow(PlayerApp& app) : parts_(std::make_unique<Parts>(ap
                      [controller](int volume) { controller->SetVolume(volume); });
     bar->SetVolume(app.Settings().volume, app.Settings().mute);
     QObject::connect(controller, &playback::PlaybackController::stateChanged, playlist, &CPlaylistView::PlacePlayback);
+    // Stop's enabling follows a run of entries that never start, which no state change shows.
+    QObject::connect(controller, &playback::PlaybackController::busyChanged, frame, &CMainFrame::UpdateCommandStates);
+    QObject::connect(controller, &playback::PlaybackController::entryFailed, frame,
+                     [frame, video = p.view->Window()](int, const QString& path, const QString& message) {
+                         const std::string text = playback::CannotPlayText(path.toStdString(), message.toStdString());
+                         frame->ShowStatusMessage(QString::fromStdString(text), kFailureMessageMs);
+                         // The menu bar is hidden while the display view is shown alone.
+                         video->ShowNotice(QString::fromStdString(text), kFailureMessageMs);
+                         std::fprintf(stderr, "Pellary: %s\n", text.c_str());
+                     });
+    // The playback follows the pane: over its cell while the playlist is shown
+    // one pane at a time, else in the display view.
+    QObject::connect(frame, &CMainFrame::paneActivated, controller, [host, controller](int layout, bool playlistShown) {
+        const int index = controller->CurrentIndex();
+        if (layout == kLayoutOneAtATime && playlistShown) {
+            if (controller->Busy() && index >= 0 && !host->IsPlacedOverCell())
+                host->PlaceOverCell(index);
+        } else if (host->IsPlacedOverCell()) {
+            host->PlaceInDisplayView();
+        }
+    });
     QObject::connect(frame, &CMainFrame::filesDropped, playlist,
                      [playlist](const QStringList& paths, Qt::KeyboardModifiers modifiers) {
                          playlist->DropPaths(paths, false, modifiers);

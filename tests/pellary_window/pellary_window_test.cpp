@@ -70,3 +70,34 @@ TEST(PellaryWindow, PlaysPausesOnAClickAndKeepsPlayingAcrossLayouts) {
     EXPECT_EQ(app.Run({"Pellary", clip}), 0);
     EXPECT_TRUE(ran);
 }
+
+TEST(PellaryWindow, AnEntryThatCannotPlayIsNamedInTheStatusText) {
+    testsupport::IsolatedHome home;
+    platform::Registry().SetString(platform::RegRoot::CurrentUser, kRegistryRoot, "AppFolder", testsupport::BuildRoot());
+    testsupport::TempDir dir;
+    const std::string list = dir.file("list.m3u");
+    testsupport::WriteFile(list, dir.file("missing clip.mp4") + "\n");
+    bool ran = false;
+    PlayerApp::Hooks hooks;
+    hooks.runMainWindow = [&](PlayerApp& app) {
+        ran = true;
+        PellaryWindow window(app);
+        CMainFrame& frame = window.Frame();
+        frame.resize(960, 600);
+        frame.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        EXPECT_TRUE(WaitUntil([&] { return app.Model().Count() == 1; }, 10000));
+        frame.ExecuteCommand(kCmdPlayPause);
+        EXPECT_TRUE(frame.Action(kCmdStop)->isEnabled()) << "Stop has a start to end";
+        EXPECT_TRUE(WaitUntil([&] { return frame.StatusText().startsWith("Cannot play"); }, 10000));
+        EXPECT_EQ(frame.StatusText().toStdString(), "Cannot play missing clip.mp4: No such file or directory");
+        EXPECT_EQ(window.View().Window()->Notice(), frame.StatusText()) << "also where the picture would be";
+        EXPECT_TRUE(WaitUntil([&] { return frame.Host()->ActivePane() == kPlaylistPane; }, 5000));
+        EXPECT_FALSE(frame.Action(kCmdStop)->isEnabled()) << "nothing left to stop";
+        frame.close();
+        return 0;
+    };
+    PlayerApp app(hooks);
+    EXPECT_EQ(app.Run({"Pellary", list}), 0);
+    EXPECT_TRUE(ran);
+}

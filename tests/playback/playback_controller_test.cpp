@@ -19,7 +19,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -118,6 +120,7 @@ TEST_F(PlaybackControllerTest, PlaysPausesSeeksAndStops) {
     EXPECT_EQ(controller->StateOf(kCmdPlayPause).text, "Play\tCtrl+P");
     EXPECT_FALSE(controller->StateOf(kCmdStop).enabled);
     ASSERT_TRUE(controller->Execute(kCmdPlayPause));
+    EXPECT_FALSE(window->Surface()->isVisible()) << "no empty box before the tool's picture";
     ASSERT_TRUE(WaitState(kStatePlaying));
     EXPECT_EQ(host.title, "Clip - 1/1");
     EXPECT_EQ(host.recent, std::vector<std::string>{quenbytest::ClipVideo(20)});
@@ -260,6 +263,73 @@ TEST_F(PlaybackControllerTest, RepeatOverEntriesThatNeverStartEnds) {
     WaitUntil([] { return false; }, 500);
     EXPECT_FALSE(window->Engine().HasThread()) << "nothing is started after the pass";
     EXPECT_TRUE(host.recent.empty());
+}
+
+TEST_F(PlaybackControllerTest, StopEndsARunOfEntriesThatNeverStart) {
+    testsupport::TempDir dir;
+    for (int i = 0; i < 30; ++i)
+        playlist.Add(dir.file("gone" + std::to_string(i) + ".mp4"), "Gone");
+    Create();
+    QSignalSpy failures(controller.get(), &PlaybackController::entryFailed);
+    ASSERT_TRUE(controller->Execute(kCmdPlayPause));
+    EXPECT_TRUE(controller->StateOf(kCmdStop).enabled) << "while the first entry is being started";
+    ASSERT_TRUE(WaitUntil([&] { return controller->CurrentIndex() >= 2; }, 10000));
+    EXPECT_EQ(controller->State(), kStateIdle) << "nothing ever plays";
+    EXPECT_TRUE(controller->StateOf(kCmdStop).enabled);
+    ASSERT_TRUE(controller->Execute(kCmdStop));
+    const int stoppedAt = controller->CurrentIndex();
+    const int shown = host.playlistShown;
+    EXPECT_TRUE(WaitIdleAndThreadless(2000));
+    WaitUntil([] { return false; }, 700);
+    EXPECT_EQ(controller->CurrentIndex(), stoppedAt) << "nothing comes after the user's stop";
+    EXPECT_FALSE(window->Engine().HasThread());
+    EXPECT_FALSE(controller->Busy());
+    EXPECT_FALSE(controller->StateOf(kCmdStop).enabled);
+    EXPECT_GE(host.playlistShown, std::max(shown, 1));
+    EXPECT_EQ(host.title, "Pellary");
+
+    // Each entry that was tried is marked and named with the tool's reason.
+    ASSERT_GE(failures.size(), 2);
+    EXPECT_EQ(failures.first().at(0).toInt(), 0);
+    EXPECT_EQ(failures.first().at(1).toString().toStdString(), dir.file("gone0.mp4"));
+    EXPECT_EQ(failures.first().at(2).toString(), "No such file or directory");
+    EXPECT_TRUE(playlist.FailedAt(0));
+    EXPECT_TRUE(playlist.FailedAt(1));
+    EXPECT_FALSE(playlist.FailedAt(29));
+}
+
+TEST_F(PlaybackControllerTest, TheWordsForAnEntryThatDidNotPlay) {
+    EXPECT_EQ(CannotPlayText("/home/u/Videos/clip.mpg", "No such file or directory"),
+              "Cannot play clip.mpg: No such file or directory");
+    EXPECT_EQ(CannotPlayText("http://127.0.0.1:1/x.mp4", "Connection refused"),
+              "Cannot play http://127.0.0.1:1/x.mp4: Connection refused");
+    // A tool that is not there is named as the reason.
+    playlist.Add(quenbytest::ClipVideo(2), "Clip");
+    window->Engine().ToolPath = "/nonexistent/Quenby";
+    Create();
+    QSignalSpy failures(controller.get(), &PlaybackController::entryFailed);
+    ASSERT_TRUE(controller->PlayEntry(0, kWhereDisplayView));
+    ASSERT_TRUE(WaitUntil([&] { return !failures.isEmpty(); }, 5000));
+    EXPECT_EQ(failures.first().at(2).toString(), "the playback tool is missing: /nonexistent/Quenby");
+}
+
+TEST_F(PlaybackControllerTest, AnyFileNameReachesTheTool) {
+    testsupport::TempDir dir;
+    const std::string names[] = {"a \"q\" b.mp4", "back\\slash \\\"x.mp4", "trailing\\", "new\nline.mp4",
+                                 "-dash.mp4", "not utf-8 \xff\xfe.mp4"};
+    for (const std::string& name : names)
+        std::filesystem::copy_file(quenbytest::ClipVideo(2), dir.file(name));
+    for (const std::string& name : names)
+        playlist.Add(dir.file(name), "Odd");
+    Create();
+    QSignalSpy failures(controller.get(), &PlaybackController::entryFailed);
+    for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
+        SCOPED_TRACE(names[i]);
+        ASSERT_TRUE(controller->PlayEntry(i, kWhereDisplayView));
+        EXPECT_TRUE(WaitState(kStatePlaying));
+        EXPECT_EQ(host.recent.back(), dir.file(names[i]));
+    }
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(PlaybackControllerTest, AKilledToolIsAnEndLikeAnyOther) {

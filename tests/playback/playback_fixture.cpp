@@ -37,4 +37,9 @@ int TestPlaylist::MarkOf(int index) const {
     return it == marks.end() ? 0 : it->second;
 }
 
+bool TestPlaylist::FailedAt(int index) const {
+    const auto it = failed.find(entries_.at(index).id);
+    return it != failed.end() && it->second;
+}
+
 }  // namespace playbacktest

@@ -30,10 +30,13 @@ public:
     int IndexOfCell(CellId cell) const override;
     int FirstSelected() const override { return selected; }
     void SetPlayMark(int index, int mark) override { marks[entries_.at(index).id] = mark; }
+    void SetFailedMark(int index, bool failed) override { this->failed[entries_.at(index).id] = failed; }
+    bool FailedAt(int index) const;
 
     int MarkOf(int index) const;
     int selected = -1;
     std::map<CellId, int> marks;
+    std::map<CellId, bool> failed;
 
 private:
     struct Item {

@@ -4,6 +4,7 @@
 #include "player/frame/main_frame.h"
 #include "player/frame/pane_host.h"
 
+#include <QActionGroup>
 #include <QMenuBar>
 #include <QTest>
 
@@ -139,4 +140,35 @@ TEST(MainFrame, CommandsGoToTheFocusedViewFirst) {
     EXPECT_FALSE(f.frame.Action(kCmdPlayPause)->isEnabled());
     EXPECT_FALSE(f.frame.Action(kCmdOpenUrl)->isEnabled()) << "nobody handles it yet";
     f.frame.SetTargets(nullptr, nullptr, nullptr);
+}
+
+TEST(MainFrame, ChoicesThatExcludeEachOtherShowRadioMarks) {
+    Frame f;
+    for (int id : {kCmdZoomFit, kCmdZoom50, kCmdZoom100, kCmdZoom200, kCmdGridView, kCmdListView}) {
+        SCOPED_TRACE(id);
+        QAction* action = f.frame.Action(id);
+        ASSERT_NE(action, nullptr);
+        ASSERT_NE(action->actionGroup(), nullptr);
+        EXPECT_TRUE(action->actionGroup()->isExclusive());
+    }
+    EXPECT_EQ(f.frame.Action(kCmdZoomFit)->actionGroup(), f.frame.Action(kCmdZoom200)->actionGroup());
+    EXPECT_NE(f.frame.Action(kCmdZoomFit)->actionGroup(), f.frame.Action(kCmdGridView)->actionGroup());
+    ASSERT_NE(f.frame.Action(kCmdShowTitle), nullptr);
+    EXPECT_EQ(f.frame.Action(kCmdShowTitle)->actionGroup(), nullptr) << "a toggle keeps its check box";
+}
+
+TEST(MainFrame, AStatusMessageShowsForAWhileThenTheSummaryAgain) {
+    Frame f;
+    f.frame.resize(900, 500);
+    f.frame.SetStatusText("2 Files, 0:24");
+    const QString message = "Cannot play a clip with a rather long name.mp4: No such file or directory";
+    f.frame.ShowStatusMessage(message, 300);
+    EXPECT_EQ(f.frame.StatusText(), message);
+    f.frame.SetStatusText("3 Files, 0:30");  // the summary changes meanwhile
+    EXPECT_EQ(f.frame.StatusText(), message);
+    auto* label = f.frame.menuBar()->cornerWidget(Qt::TopRightCorner);
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(label->width(), 160) << "wider than the summary's place while it says more";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.frame.StatusText() == "3 Files, 0:30"; }, 3000));
+    EXPECT_EQ(label->width(), 160);
 }

@@ -16,6 +16,7 @@
 #include "playback_fixture.h"
 #include "test_support.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -73,6 +74,27 @@ TEST(PlaybackInPlaylist, TheVideoMovesOverTheCellAndBack) {
         EXPECT_EQ(video->geometry(), thumb) << "over the playing cell's thumbnail";
         EXPECT_EQ(frame.Host()->ActivePane(), kPlaylistPane);
         EXPECT_EQ(surface->winId(), drawnInto) << "the tool keeps its window";
+
+        // In the list style the video takes the start of the playing row; the title follows it.
+        frame.ExecuteCommand(kCmdListView);
+        EXPECT_TRUE(WaitUntil([&] { return video->isVisible() && video->height() == playlist.CellRect(1).height(); }, 5000));
+        const QRect row = playlist.CellRect(1);
+        EXPECT_EQ(video->geometry(), QRect(row.left() + 4, row.top(), 40, row.height()));
+        QImage own(viewport->size(), QImage::Format_RGB32);
+        viewport->render(&own, QPoint(), QRegion(), QWidget::DrawWindowBackground);  // the view alone, not the video
+        const auto titleInk = [&](int from, int to) {
+            int ink = 0;
+            for (int x = from; x < to; ++x)
+                for (int y = row.top(); y <= row.bottom(); ++y) {
+                    const QColor c = own.pixelColor(x, y);
+                    ink += c.green() > 100 && c.red() < 80 && c.blue() < 80;  // the playing entry's green text
+                }
+            return ink;
+        };
+        EXPECT_EQ(titleInk(row.left() + 25, video->geometry().right() + 1), 0) << "no title under the video";
+        EXPECT_GT(titleInk(video->geometry().right() + 1, row.right()), 0) << "the title is drawn after it";
+        frame.ExecuteCommand(kCmdGridView);
+        EXPECT_TRUE(WaitUntil([&] { return video->geometry() == thumb; }, 5000));
 
         Send(surface, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
         EXPECT_EQ(video->parentWidget(), &window.View());

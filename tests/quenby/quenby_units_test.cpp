@@ -1,5 +1,6 @@
 // The tool's command line and the sources it agrees to open.
 
+#include "failure_text.h"
 #include "media_source.h"
 #include "options.h"
 
@@ -23,6 +24,11 @@ TEST(QuenbyOptions, ReadsThePlayersCommandLine) {
     EXPECT_EQ(o.effect, 14);
     EXPECT_EQ(o.callbackWindow, -3);
     EXPECT_EQ(o.context, 4294967301LL);
+
+    // A file name may begin with "-": it is the media path, not an option.
+    Options dashed;
+    ASSERT_TRUE(ParseCommandLine({"-displaywindow", "0", "-take 2.mp4", "-effect", "14"}, &dashed).ok);
+    EXPECT_EQ(dashed.media, "-take 2.mp4");
 
     Options quiet;
     ASSERT_TRUE(ParseCommandLine({"-displaywindow", "0", "a.mp3", "-volume", "0"}, &quiet).ok);
@@ -53,4 +59,30 @@ TEST(QuenbyOptions, OpensFilesAndNetworkStreamsOnly) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsPlayableSource(c.media), c.ok) << c.media;
+}
+
+TEST(QuenbyFailureText, GivesTheCauseNotTheSummary) {
+    const struct {
+        const char* what;
+        std::vector<LogLine> log;
+        const char* text;
+    } cases[] = {
+        {"refused connection",
+         {{"ffmpeg", "tcp: Connection to tcp://127.0.0.1:1 failed: Connection refused"},
+          {"stream", "Failed to open http://127.0.0.1:1/x.mp4."},
+          {"cplayer", "Opening failed or was aborted: http://127.0.0.1:1/x.mp4"}},
+         "Connection refused"},
+        {"missing page", {{"ffmpeg", "http: HTTP error 404 Not Found"}}, "HTTP error 404 Not Found"},
+        {"only the summary", {{"cplayer", "Failed to recognize file format."}}, "unrecognized file format"},
+        {"nothing logged", {}, "unrecognized file format"},
+        {"a line without a colon", {{"demux", "No stream found."}}, "No stream found"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FailureText(c.log, "unrecognized file format"), c.text) << c.what;
+}
+
+TEST(QuenbyFailureText, NamesWhyALocalFileCannotBeRead) {
+    EXPECT_EQ(LocalFileProblem("/nonexistent/clip.mp4"), "No such file or directory");
+    EXPECT_EQ(LocalFileProblem("http://127.0.0.1:1/x.mp4"), "") << "addresses are the core's to open";
+    EXPECT_EQ(LocalFileProblem("/proc/self/cmdline"), "");
 }

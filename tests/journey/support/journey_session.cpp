@@ -6,7 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -286,6 +291,49 @@ std::vector<std::string> ProcessArguments(int pid) {
         }
     }
     return args;
+}
+
+XWindowState WindowState(unsigned long id) {
+    XWindowState state;
+    const auto r = testsupport::Run({"xwininfo", "-children", "-stats", "-id", std::to_string(id)});
+    if (r.exitCode != 0)
+        return state;
+    state.exists = true;
+    std::istringstream in(r.output);
+    for (std::string line; std::getline(in, line);) {
+        const auto value = [&](const char* key) { return std::atoi(line.c_str() + line.find(key) + std::strlen(key)); };
+        if (line.find("Map State: IsViewable") != std::string::npos)
+            state.viewable = true;
+        else if (line.find("Absolute upper-left X:") != std::string::npos)
+            state.screen.x = value("Absolute upper-left X:");
+        else if (line.find("Absolute upper-left Y:") != std::string::npos)
+            state.screen.y = value("Absolute upper-left Y:");
+        else if (line.find("  Width:") != std::string::npos)
+            state.screen.width = value("Width:");
+        else if (line.find("  Height:") != std::string::npos)
+            state.screen.height = value("Height:");
+        else if (line.find(" child:") != std::string::npos || line.find(" children:") != std::string::npos)
+            state.children = std::atoi(line.c_str() + line.find_first_not_of(' '));
+    }
+    return state;
+}
+
+std::vector<uint32_t> ScreenPixels(const Geometry& area) {
+    std::vector<uint32_t> pixels;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return pixels;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y, static_cast<unsigned>(area.width),
+                              static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    if (image) {
+        pixels.reserve(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x)
+                pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xffffff));
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return pixels;
 }
 
 }  // namespace journey

@@ -7,6 +7,7 @@
 
 #include "tests/support/test_support.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,19 @@ bool Click(const std::string& window, int x, int y, int button = 1, int count = 
 bool Drag(const std::string& window, int x1, int y1, int x2, int y2);
 struct Geometry { int x = 0, y = 0, width = 0, height = 0; };
 Geometry WindowGeometry(const std::string& window);
+
+// An X window by its number (a program's own, such as the one Pellary hands
+// Quenby after "-displaywindow"): whether it can be seen (it and every
+// ancestor mapped), where it lies on the screen, and how many children it has.
+struct XWindowState {
+    bool exists = false;
+    bool viewable = false;
+    Geometry screen;
+    int children = 0;
+};
+XWindowState WindowState(unsigned long id);
+// The colours (0xRRGGBB) of a part of the screen, row by row; empty on failure.
+std::vector<uint32_t> ScreenPixels(const Geometry& area);
 
 // Processes of this machine whose executable's file name is `name` (for example
 // "Quenby"), started by a child of this test. Their pids.
