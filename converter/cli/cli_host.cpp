@@ -21,6 +21,7 @@ CliHost::CliHost(Reporter& reporter, TerminalPrompt* prompt) : reporter_(reporte
 
 void CliHost::OnStatus(int row, int32_t status) {
     if (status == kStatusPreparing) {
+        currentRow_ = row;
         started_[row] = Clock::now();
         reporter_.FileStarted(row, ItemAt(row)->sourcePath);
     } else if (status == kStatusConverting) {
@@ -44,6 +45,11 @@ void CliHost::ProgressChanged(int row, int64_t totalUs, int64_t positionUs, int6
 }
 
 void CliHost::OnItemDone(int row, ConvertItem& item) {
+    if (skippedRows_.count(row) && IsCancelStatus(item.status)) {
+        ++skipped;
+        reporter_.FileSkipped(item.sourcePath, "output exists", item.outputPath);
+        return;
+    }
     FileReport report;
     report.index = row;
     report.source = item.sourcePath;
@@ -75,6 +81,10 @@ void CliHost::OnBatchDone() {
 ConflictAnswer CliHost::AskAboutExistingOutput(const std::string& existingPath, std::string& name,
                                                bool overwriteAllowed) {
     questions.push_back(existingPath);
+    if (skipExisting) {
+        skippedRows_.insert(currentRow_);
+        return ConflictAnswer::Cancel;
+    }
     if (!prompt_)
         return ConflictAnswer::Cancel;
     reporter_.Interrupt();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace cli {
 
@@ -25,6 +26,11 @@ public:
     int succeeded = 0;
     int failed = 0;
     int canceled = 0;
+    int skipped = 0;
+
+    // --skip-existing: an output that exists (or appears while the file
+    // converts, from another worker) makes the file "skipped", not cancelled.
+    bool skipExisting = false;
 
     void ProgressChanged(int row, int64_t totalUs, int64_t positionUs, int64_t bytes) override;
     converter::ConflictAnswer AskAboutExistingOutput(const std::string& existingPath, std::string& name,
@@ -44,6 +50,8 @@ private:
     TerminalPrompt* prompt_;
     std::map<int, Clock::time_point> started_;     // status 1
     std::map<int, Clock::time_point> converting_;  // status 2
+    int currentRow_ = -1;
+    std::set<int> skippedRows_;
 };
 
 }  // namespace cli
