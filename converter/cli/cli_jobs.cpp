@@ -75,6 +75,7 @@ private:
                     Finished(*raw, -1);
             });
             running_.push_back(std::move(r));
+            reporter_.FileStarted(raw->index, raw->file.path);
             raw->process->start(QString::fromStdString(program_), args);
         }
         if (running_.empty())
@@ -95,9 +96,7 @@ private:
 
     void Event(Running& r, const QJsonObject& e) {
         const QString kind = e["event"].toString();
-        if (kind == "file") {
-            reporter_.FileStarted(r.index, r.file.path);
-        } else if (kind == "progress") {
+        if (kind == "progress") {
             ProgressReport p;
             p.index = r.index;
             p.source = r.file.path;
