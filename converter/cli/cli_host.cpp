@@ -3,6 +3,9 @@
 #include "convert_status.h"
 #include "terminal_prompt.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace cli {
 
 using namespace converter;
@@ -11,6 +14,15 @@ namespace {
 
 int64_t MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The part of the source that was converted.
+int64_t PlannedDurationUs(const ConvertItem& item) {
+    const int64_t sourceMs = item.sourceInfo.DurationMs();
+    if (sourceMs <= 0)
+        return -1;
+    const int64_t end = item.cutEnd > 0 ? std::min<int64_t>(item.cutEnd, sourceMs) : sourceMs;
+    return std::max<int64_t>(end - std::max<int64_t>(item.cutStart, 0), 0) * 1000;
 }
 
 }  // namespace
@@ -60,6 +72,12 @@ void CliHost::OnItemDone(int row, ConvertItem& item) {
         if (item.flags & kItemOutputProbed) {
             report.durationUs = item.outputInfo.duration;
             report.sizeBytes = item.outputInfo.size;
+        } else {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(item.outputPath, ec);
+            if (!ec)
+                report.sizeBytes = static_cast<int64_t>(size);
+            report.durationUs = PlannedDurationUs(item);
         }
     }
     const auto it = started_.find(row);

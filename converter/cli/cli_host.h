@@ -32,6 +32,9 @@ public:
     // converts, from another worker) makes the file "skipped", not cancelled.
     bool skipExisting = false;
 
+    // The output's size is read from the file and its duration is the one it was
+    // made with: one tool run per file less than the window needs for its cells.
+    bool ProbesConvertedFiles() override { return false; }
     void ProgressChanged(int row, int64_t totalUs, int64_t positionUs, int64_t bytes) override;
     converter::ConflictAnswer AskAboutExistingOutput(const std::string& existingPath, std::string& name,
                                                      bool overwriteAllowed) override;
