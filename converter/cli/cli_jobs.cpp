@@ -8,7 +8,10 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <cstdio>
 #include <memory>
 #include <sched.h>
@@ -24,11 +27,11 @@ std::string Seconds(int32_t ms) {
 }
 
 struct Running {
-    int index = 0;
-    JobFile file;
+    std::vector<int> files;         // indexes into the batch, in the order given
+    std::map<int, int> byWorkerRow; // the worker's row -> the batch's index
+    std::set<int> reported;         // files whose "done" or "skip" came
     std::unique_ptr<QProcess> process;
-    QByteArray pending;     // output not yet ended by a newline
-    bool reported = false;  // its file's "done" or "skip" came
+    QByteArray pending;             // output not yet ended by a newline
 };
 
 class WorkerPool {
@@ -53,16 +56,22 @@ public:
     }
 
 private:
+    // Hands out the files in list order, in chunks that shrink as the batch runs
+    // down: fewer process starts early, and no worker left alone with a long tail.
     void StartMore() {
         while (!outcome_.interrupted && next_ < files_.size() && static_cast<int>(running_.size()) < jobs_) {
+            const size_t left = files_.size() - next_;
+            const size_t chunk = std::max<size_t>(1, (left + 2 * jobs_ - 1) / (2 * static_cast<size_t>(jobs_)));
             auto r = std::make_unique<Running>();
-            r->index = static_cast<int>(next_);
-            r->file = files_[next_++];
-            r->process = std::make_unique<QProcess>();
             QStringList args;
             for (const auto& a : arguments_)
                 args << QString::fromStdString(a);
-            args << "--" << QString::fromStdString(r->file.path);
+            args << "--";
+            for (size_t i = 0; i < chunk && next_ < files_.size(); ++i, ++next_) {
+                r->files.push_back(static_cast<int>(next_));
+                args << QString::fromStdString(files_[next_].path);
+            }
+            r->process = std::make_unique<QProcess>();
             r->process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             r->process->setStandardInputFile(QProcess::nullDevice());
             Running* raw = r.get();
@@ -75,11 +84,24 @@ private:
                     Finished(*raw, -1);
             });
             running_.push_back(std::move(r));
-            reporter_.FileStarted(raw->index, raw->file.path);
             raw->process->start(QString::fromStdString(program_), args);
         }
         if (running_.empty())
             loop_.quit();
+    }
+
+    // The batch's index of a file of this worker, by its path; -1 when not one of them.
+    int IndexOf(const Running& r, const QJsonValue& source) const {
+        const std::string path = source.toString().toStdString();
+        for (int index : r.files)
+            if (files_[static_cast<size_t>(index)].path == path)
+                return index;
+        return -1;
+    }
+
+    int IndexOfRow(const Running& r, const QJsonValue& row) const {
+        const auto it = r.byWorkerRow.find(row.toInt(-1));
+        return it == r.byWorkerRow.end() ? -1 : it->second;
     }
 
     void Read(Running& r) {
@@ -96,33 +118,53 @@ private:
 
     void Event(Running& r, const QJsonObject& e) {
         const QString kind = e["event"].toString();
-        if (kind == "progress") {
+        if (kind == "file") {
+            const int index = IndexOf(r, e["source"]);
+            if (index < 0)
+                return;
+            r.byWorkerRow[e["index"].toInt()] = index;
+            reporter_.FileStarted(index, files_[static_cast<size_t>(index)].path);
+        } else if (kind == "progress") {
+            const int index = IndexOfRow(r, e["index"]);
+            if (index < 0)
+                return;
             ProgressReport p;
-            p.index = r.index;
-            p.source = r.file.path;
+            p.index = index;
+            p.source = files_[static_cast<size_t>(index)].path;
             p.totalUs = e["duration_ms"].toInteger() * 1000;
             p.positionUs = e["position_ms"].toInteger() * 1000;
             p.bytes = e["bytes"].toInteger();
             const double speed = e["speed"].toDouble();
-            p.elapsedMs = speed > 0 ? static_cast<int64_t>(std::lround(static_cast<double>(p.positionUs) / 1000.0 / speed)) : 0;
+            p.elapsedMs =
+                speed > 0 ? static_cast<int64_t>(std::lround(static_cast<double>(p.positionUs) / 1000.0 / speed)) : 0;
             reporter_.FileProgress(p);
         } else if (kind == "skip") {
-            r.reported = true;
+            const int index = IndexOf(r, e["source"]);
+            if (index < 0)
+                return;
+            r.reported.insert(index);
             const std::string reason = e["reason"].toString().toStdString();
             if (reason == "output exists")
                 ++outcome_.skipped;
-            reporter_.FileSkipped(r.file.path, reason, e["output"].toString().toStdString());
+            reporter_.FileSkipped(files_[static_cast<size_t>(index)].path, reason, e["output"].toString().toStdString());
         } else if (kind == "done") {
-            r.reported = true;
+            // Files that could not be read are reported before the worker's batch, without a row.
+            int index = e["index"].toInt(-1) >= 0 ? IndexOfRow(r, e["index"]) : -1;
+            if (index < 0)
+                index = IndexOf(r, e["source"]);
+            if (index < 0 || r.reported.count(index))
+                return;
+            r.reported.insert(index);
+            const JobFile& file = files_[static_cast<size_t>(index)];
             const int32_t status = e["status"].toInt();
-            if (!r.file.named && status == converter::kStatusFailedUnsupported) {
+            if (!file.named && status == converter::kStatusFailedUnsupported) {
                 // Found in a folder: not ours to convert, as without --jobs.
-                reporter_.FileSkipped(r.file.path, "not a media file", {});
+                reporter_.FileSkipped(file.path, "not a media file", {});
                 return;
             }
             FileReport f;
-            f.index = r.index;
-            f.source = r.file.path;
+            f.index = index;
+            f.source = file.path;
             f.output = e["output"].toString().toStdString();
             f.status = status;
             f.statusText = e["text"].toString().toStdString();
@@ -145,15 +187,22 @@ private:
 
     void Finished(Running& r, int exitCode) {
         Read(r);
-        if (!r.reported) {
-            // The worker ended without a word about its file: killed, or it never started.
+        for (int index : r.files) {
+            if (r.reported.count(index))
+                continue;
+            // The worker ended without a word about this file: killed, stopped, or it never started.
+            const JobFile& file = files_[static_cast<size_t>(index)];
+            const bool started = std::any_of(r.byWorkerRow.begin(), r.byWorkerRow.end(),
+                                             [&](const auto& row) { return row.second == index; });
+            if (outcome_.interrupted && !started)
+                continue;  // never begun, as without --jobs
             const int32_t status = outcome_.interrupted ? converter::kStatusCanceled : converter::kStatusFailed;
             if (!outcome_.interrupted)
-                std::fprintf(stderr, "corvina-cli: the worker for %s ended with exit code %d\n", r.file.path.c_str(),
+                std::fprintf(stderr, "corvina-cli: the worker for %s ended with exit code %d\n", file.path.c_str(),
                              exitCode);
             FileReport f;
-            f.index = r.index;
-            f.source = r.file.path;
+            f.index = index;
+            f.source = file.path;
             f.status = status;
             f.statusText = converter::StatusText(status);
             Count(status);

@@ -1,6 +1,6 @@
-// Several files at once: each file is converted by a corvina-cli process of its
-// own (the worker keeps one batch per process), started in list order, at most
-// `jobs` at a time; their JSON events become this run's events.
+// Several files at once: corvina-cli processes of its own convert them (the
+// worker keeps one batch per process), at most `jobs` at a time, each given the
+// next few files of the list; their JSON events become this run's events.
 #pragma once
 
 #include "cli_options.h"

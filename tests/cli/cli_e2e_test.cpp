@@ -625,10 +625,41 @@ TEST_F(CliEndToEnd, JobsConvertSideBySideAndStopTogether) {
             if (e["event"].toString() == "file" || e["event"].toString() == "done")
                 order.push_back(e["event"].toString().toStdString() + std::to_string(e["index"].toInt()));
         ASSERT_GE(order.size(), 3u) << r.out;
-        EXPECT_EQ(order[0], "file0") << "started in list order";
-        EXPECT_EQ(order[1], "file1") << "two files at once";
+        EXPECT_EQ((std::set<std::string>{order[0], order[1]}), (std::set<std::string>{"file0", "file1"}))
+            << "the first two files at once";
         EXPECT_EQ(CountEvents(events).at("done"), 3);
         EXPECT_EQ(events.back()["succeeded"].toInt(), 3);
+    }
+    {
+        // Workers take several files each: every event still names the right file.
+        testsupport::TempDir folder, out;
+        const std::string small = Clip(0.5);
+        for (int i = 0; i < 7; ++i)
+            Copy(small, folder.file("f" + std::to_string(i) + ".mkv"));
+        std::ofstream(folder.file("fake.mkv")) << "no media";
+        const Result r = RunCli({"--format", "WAV", "--json", "--jobs", "2", "-o", out.path().string(),
+                                 folder.path().string(), folder.file("missing.mkv")});
+        EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+        ExpectOnlyWholeOutputs(out.path().string(),
+                               {"f0.wav", "f1.wav", "f2.wav", "f3.wav", "f4.wav", "f5.wav", "f6.wav"});
+        std::map<int, std::string> doneSources;
+        int skips = 0;
+        for (const auto& e : JsonLines(r.out)) {
+            if (e["event"].toString() == "skip") {
+                ++skips;
+                EXPECT_EQ(e["source"].toString().toStdString(), folder.file("fake.mkv"));
+            }
+            if (e["event"].toString() != "done")
+                continue;
+            const std::string source = e["source"].toString().toStdString();
+            EXPECT_TRUE(doneSources.emplace(e["index"].toInt(), source).second) << r.out;
+            if (e["status"].toInt() == 10)
+                EXPECT_EQ(fs::path(e["output"].toString().toStdString()).stem(), fs::path(source).stem());
+            else
+                EXPECT_EQ(source, folder.file("missing.mkv"));
+        }
+        EXPECT_EQ(doneSources.size(), 8u) << r.out;
+        EXPECT_EQ(skips, 1);
     }
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
