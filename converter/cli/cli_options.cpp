@@ -264,8 +264,8 @@ Many files, many machines:
       --shard-count N       N for a Kubernetes indexed job (its completions)
       --skip-existing       leave out files whose output already exists; they
                             are reported as skipped and do not fail the run
-  -j, --jobs N|auto         convert N files at once (auto: one per core, at
-                            most 4); default 1
+  -j, --jobs N|auto         convert N files at once, each worker in a process
+                            of its own (auto: one per core); default 1
       --log FILE            append the --json events to FILE, one line each
 
 Information:
