@@ -415,6 +415,9 @@ int RunCli(const CliOptions& o, const Console& console) {
         summary.exitCode = outcome.interrupted                          ? kExitInterrupted
                            : outcome.failed + outcome.canceled > 0 ? kExitFileFailed
                                                                        : kExitSucceeded;
+        if (!outcome.interrupted && outcome.succeeded + outcome.failed + outcome.canceled + outcome.skipped == 0 &&
+            skippedExisting == 0 && !shard)
+            return usage("no files to convert");  // only files of folders that are no media, as with one job
         reporter->BatchFinished(summary);
         return summary.exitCode;
     }
