@@ -1,6 +1,7 @@
 #include "cli_app.h"
 
 #include "cli_host.h"
+#include "cli_jobs.h"
 #include "cli_report.h"
 #include "terminal_prompt.h"
 
@@ -26,7 +27,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <sys/ioctl.h>
@@ -206,6 +211,24 @@ void ApplyProperties(converter::ConvertItem& item, const CliOptions& o) {
         item.volume = *o.volume;
 }
 
+// Where the worker puts a file's output when no name is taken yet.
+std::string ExpectedOutputPath(const std::string& source, const std::string& outputFolder,
+                               const catalog::MediaFormat& format) {
+    const fs::path path(source);
+    std::string folder = outputFolder;
+    if (folder.empty())
+        folder = path.parent_path().empty() ? std::string(".") : path.parent_path().string();
+    return folder + "/" + path.stem().string() + format.extension;
+}
+
+struct LogFile {
+    int fd = -1;
+    ~LogFile() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 void ReportEarlyFailure(Reporter& reporter, const std::string& path, int32_t status) {
     FileReport report;
     report.index = -1;
@@ -234,6 +257,22 @@ int RunCli(const CliOptions& o, const Console& console) {
         std::fprintf(console.err, "corvina-cli: %s\n", message.c_str());
         return kExitUsage;
     };
+
+    std::optional<Shard> shard;
+    if (o.shard) {
+        const ResolvedShard resolved = ResolveShard(*o.shard, o.shardCount, ProcessEnvironment());
+        if (!resolved.error.empty())
+            return usage(resolved.error);
+        shard = resolved.shard;
+    }
+    if (o.jobs != 1 && o.overwrite && *o.overwrite == converter::kPolicyAsk)
+        return usage("--overwrite ask cannot be used with --jobs: questions are asked by one file at a time");
+    LogFile log;
+    if (!o.logFile.empty()) {
+        log.fd = ::open(o.logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (log.fd < 0)
+            return usage("cannot open the log " + o.logFile + ": " + std::strerror(errno));
+    }
 
     // The converter's settings and catalogue, both only read.
     platform::RegistryProfile profile(converter::kRegistryRoot);
@@ -280,48 +319,113 @@ int RunCli(const CliOptions& o, const Console& console) {
     std::unique_ptr<Reporter> reporter = o.json ? MakeJsonReporter(console.out)
                                                 : MakeTextReporter(console.out, console.err, console.outputIsTerminal,
                                                                    o.quiet, console.width);
+    if (log.fd >= 0)
+        reporter = MakeTeeReporter(std::move(reporter), MakeJsonLogReporter(log.fd));
     TerminalPrompt prompt(console.inFd, console.err);
-    CliHost host(*reporter, policy == converter::kPolicyAsk && console.inputIsTerminal ? &prompt : nullptr);
+    CliHost host(*reporter,
+                 policy == converter::kPolicyAsk && console.inputIsTerminal && !o.skipExisting ? &prompt : nullptr);
     host.saveToInputFolders = o.sameFolder;
     host.outputFolder = outputFolder;
     host.preset = preset;
-    host.storedPolicy = policy;
+    host.storedPolicy = o.skipExisting ? converter::kPolicyAsk : policy;
+    host.skipExisting = o.skipExisting;
 
     converter::WorkerTools workerTools{environment.EncoderPath(), environment.PresetsFolder(),
                                        environment.ProberPath()};
     converter::CConvertThread worker(host, workerTools);
     QEventLoop batchLoop;
     bool interrupted = false;
+    std::function<void()> stopWorkers;
     platform::TerminationWatcher watcher([&](int) {
         interrupted = true;
+        if (stopWorkers)
+            stopWorkers();
         prompt.Abort();
         worker.RequestStop();
     });
 
-    // Inputs: named files and the matching files of named folders.
+    // Inputs: named files, listed files and the matching files of named folders.
+    std::vector<std::string> inputs = o.inputs;
+    if (o.filesFrom) {
+        const auto text = ReadListFile(*o.filesFrom);
+        if (!text)
+            return usage("cannot read the list of files: " + *o.filesFrom);
+        for (std::string& path : SplitPathList(*text, o.nulSeparated))
+            inputs.push_back(std::move(path));
+    }
     std::vector<Candidate> candidates;
     const std::string filter = o.filter.value_or(settings.defaultFilter);
-    for (const std::string& input : o.inputs) {
+    std::set<std::string> seen;
+    auto addCandidate = [&](const std::string& path, bool named) {
+        std::error_code ec;
+        const std::string key = fs::weakly_canonical(path, ec).string();
+        if (seen.insert(ec ? path : key).second)
+            candidates.push_back({path, named});
+    };
+    for (const std::string& input : inputs) {
         std::error_code ec;
         if (fs::is_directory(input, ec)) {
             folderpicker::CollectMatchingFiles(input, filter, o.recursive, [&](const std::string& path) {
-                candidates.push_back({path, false});
+                addCandidate(path, false);
                 return 1;
             });
         } else {
-            candidates.push_back({input, true});
+            addCandidate(input, true);
         }
     }
+    const bool foundNothing = candidates.empty();
+    if (shard) {
+        // Every worker sorts the same list the same way, so the shards never overlap.
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.path < b.path; });
+        std::vector<Candidate> mine;
+        for (size_t i = static_cast<size_t>(shard->index); i < candidates.size(); i += static_cast<size_t>(shard->count))
+            mine.push_back(candidates[i]);
+        candidates = std::move(mine);
+    }
+    int skippedExisting = 0;
+    if (o.skipExisting) {
+        std::erase_if(candidates, [&](const Candidate& c) {
+            const std::string output = ExpectedOutputPath(c.path, outputFolder, *format);
+            std::error_code ec;
+            if (fs::symlink_status(output, ec).type() == fs::file_type::not_found || ec)
+                return false;
+            reporter->FileSkipped(c.path, "output exists", output);
+            ++skippedExisting;
+            return true;
+        });
+    }
 
-    std::set<std::string> seen;
+    const int jobs = o.jobs == 0 ? AutoJobs() : o.jobs;
+    if (jobs > 1 && candidates.size() > 1 && !interrupted) {
+        std::vector<JobFile> files;
+        for (const Candidate& c : candidates)
+            files.push_back({c.path, c.named});
+        reporter->BatchStarted(static_cast<int>(files.size()), format->identifier, PresetName(*preset));
+        const JobsOutcome outcome =
+            RunInWorkerProcesses(QCoreApplication::applicationFilePath().toStdString(), files,
+                                 WorkerArguments(o, outputFolder), jobs, *reporter, stopWorkers);
+        BatchSummary summary;
+        summary.succeeded = outcome.succeeded;
+        summary.failed = outcome.failed;
+        summary.canceled = outcome.canceled;
+        summary.skipped = outcome.skipped + skippedExisting;
+        summary.interrupted = outcome.interrupted;
+        summary.elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - batchStart).count();
+        summary.exitCode = outcome.interrupted                          ? kExitInterrupted
+                           : outcome.failed + outcome.canceled > 0 ? kExitFileFailed
+                                                                       : kExitSucceeded;
+        if (!outcome.interrupted && outcome.succeeded + outcome.failed + outcome.canceled + outcome.skipped == 0 &&
+            skippedExisting == 0 && !shard)
+            return usage("no files to convert");  // only files of folders that are no media, as with one job
+        reporter->BatchFinished(summary);
+        return summary.exitCode;
+    }
+
     for (const Candidate& c : candidates) {
         QCoreApplication::processEvents();
         if (interrupted)
             break;
-        std::error_code ec;
-        const std::string key = fs::weakly_canonical(c.path, ec).string();
-        if (!seen.insert(ec ? c.path : key).second)
-            continue;
         auto item = std::make_unique<converter::ConvertItem>();
         item->sourcePath = c.path;
         const converter::SourceCheck check = converter::ProbeSourceItem(*item, environment.ProberPath());
@@ -331,8 +435,9 @@ int RunCli(const CliOptions& o, const Console& console) {
             continue;
         }
         if (!c.named) {
-            reporter->FileSkipped(c.path, check == converter::SourceCheck::StillPicture ? "a still picture"
-                                                                                         : "not a media file");
+            reporter->FileSkipped(c.path,
+                                  check == converter::SourceCheck::StillPicture ? "a still picture" : "not a media file",
+                                  {});
             continue;
         }
         ReportEarlyFailure(*reporter, c.path,
@@ -346,6 +451,7 @@ int RunCli(const CliOptions& o, const Console& console) {
         summary.succeeded = host.succeeded;
         summary.failed = host.failed;
         summary.canceled = host.canceled;
+        summary.skipped = host.skipped + skippedExisting;
         summary.interrupted = interrupted;
         summary.elapsedMs =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - batchStart).count();
@@ -368,7 +474,7 @@ int RunCli(const CliOptions& o, const Console& console) {
 
     if (interrupted)
         return finish(kExitInterrupted);
-    if (host.RowCount() == 0 && host.failed == 0)
+    if (foundNothing || (host.RowCount() == 0 && host.failed == 0 && skippedExisting == 0 && !shard))
         return usage("no files to convert");
     return finish(host.failed + host.canceled > 0 ? kExitFileFailed : kExitSucceeded);
 }

@@ -3,6 +3,9 @@
 #include "convert_status.h"
 #include "terminal_prompt.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace cli {
 
 using namespace converter;
@@ -13,6 +16,15 @@ int64_t MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The part of the source that was converted.
+int64_t PlannedDurationUs(const ConvertItem& item) {
+    const int64_t sourceMs = item.sourceInfo.DurationMs();
+    if (sourceMs <= 0)
+        return -1;
+    const int64_t end = item.cutEnd > 0 ? std::min<int64_t>(item.cutEnd, sourceMs) : sourceMs;
+    return std::max<int64_t>(end - std::max<int64_t>(item.cutStart, 0), 0) * 1000;
+}
+
 }  // namespace
 
 CliHost::CliHost(Reporter& reporter, TerminalPrompt* prompt) : reporter_(reporter), prompt_(prompt) {
@@ -21,6 +33,7 @@ CliHost::CliHost(Reporter& reporter, TerminalPrompt* prompt) : reporter_(reporte
 
 void CliHost::OnStatus(int row, int32_t status) {
     if (status == kStatusPreparing) {
+        currentRow_ = row;
         started_[row] = Clock::now();
         reporter_.FileStarted(row, ItemAt(row)->sourcePath);
     } else if (status == kStatusConverting) {
@@ -44,6 +57,11 @@ void CliHost::ProgressChanged(int row, int64_t totalUs, int64_t positionUs, int6
 }
 
 void CliHost::OnItemDone(int row, ConvertItem& item) {
+    if (skippedRows_.count(row) && IsCancelStatus(item.status)) {
+        ++skipped;
+        reporter_.FileSkipped(item.sourcePath, "output exists", item.outputPath);
+        return;
+    }
     FileReport report;
     report.index = row;
     report.source = item.sourcePath;
@@ -54,6 +72,12 @@ void CliHost::OnItemDone(int row, ConvertItem& item) {
         if (item.flags & kItemOutputProbed) {
             report.durationUs = item.outputInfo.duration;
             report.sizeBytes = item.outputInfo.size;
+        } else {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(item.outputPath, ec);
+            if (!ec)
+                report.sizeBytes = static_cast<int64_t>(size);
+            report.durationUs = PlannedDurationUs(item);
         }
     }
     const auto it = started_.find(row);
@@ -75,6 +99,10 @@ void CliHost::OnBatchDone() {
 ConflictAnswer CliHost::AskAboutExistingOutput(const std::string& existingPath, std::string& name,
                                                bool overwriteAllowed) {
     questions.push_back(existingPath);
+    if (skipExisting) {
+        skippedRows_.insert(currentRow_);
+        return ConflictAnswer::Cancel;
+    }
     if (!prompt_)
         return ConflictAnswer::Cancel;
     reporter_.Interrupt();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace cli {
 
@@ -25,7 +26,15 @@ public:
     int succeeded = 0;
     int failed = 0;
     int canceled = 0;
+    int skipped = 0;
 
+    // --skip-existing: an output that exists (or appears while the file
+    // converts, from another worker) makes the file "skipped", not cancelled.
+    bool skipExisting = false;
+
+    // The output's size is read from the file and its duration is the one it was
+    // made with: one tool run per file less than the window needs for its cells.
+    bool ProbesConvertedFiles() override { return false; }
     void ProgressChanged(int row, int64_t totalUs, int64_t positionUs, int64_t bytes) override;
     converter::ConflictAnswer AskAboutExistingOutput(const std::string& existingPath, std::string& name,
                                                      bool overwriteAllowed) override;
@@ -44,6 +53,8 @@ private:
     TerminalPrompt* prompt_;
     std::map<int, Clock::time_point> started_;     // status 1
     std::map<int, Clock::time_point> converting_;  // status 2
+    int currentRow_ = -1;
+    std::set<int> skippedRows_;
 };
 
 }  // namespace cli

@@ -98,6 +98,17 @@ std::optional<int32_t> ParseVolumePercent(const std::string& text) {
     return static_cast<int32_t>(std::lround(*percent * 256.0 / 100.0));
 }
 
+std::optional<int> ParseJobs(const std::string& text) {
+    if (text == "auto")
+        return 0;
+    if (!IsWholeNumber(text) || text.size() > 2)
+        return std::nullopt;
+    const int n = std::stoi(text);
+    if (n < 1 || n > 64)
+        return std::nullopt;
+    return n;
+}
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine result;
     CliOptions& o = result.options;
@@ -125,14 +136,32 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         {"--cut", [&](const std::string& v) { o.cut = ParseCutRange(v); return o.cut.has_value(); }},
         {"--volume", [&](const std::string& v) { o.volume = ParseVolumePercent(v); return o.volume.has_value(); }},
         {"--list-presets", [&](const std::string& v) { o.listPresets = v; return !v.empty(); }},
+        {"--shard", [&](const std::string& v) { o.shard = ParseShard(v); return o.shard.has_value(); }},
+        {"--shard-count",
+         [&](const std::string& v) {
+             if (!IsWholeNumber(v) || v.size() > 6 || std::stoi(v) < 1)
+                 return false;
+             o.shardCount = std::stoi(v);
+             return true;
+         }},
+        {"--files-from", [&](const std::string& v) { o.filesFrom = v; return !v.empty(); }},
+        {"--log", [&](const std::string& v) { o.logFile = v; return !v.empty(); }},
+        {"--jobs",
+         [&](const std::string& v) {
+             const auto jobs = ParseJobs(v);
+             o.jobs = jobs.value_or(1);
+             return jobs.has_value();
+         }},
     };
     const std::map<std::string, bool*> flags = {
         {"--same-folder", &o.sameFolder}, {"--recursive", &o.recursive}, {"--list-formats", &o.listFormats},
         {"--json", &o.json},              {"--quiet", &o.quiet},         {"--help", &o.help},
         {"-h", &o.help},                  {"--version", &o.version},     {"-r", &o.recursive},
-        {"-q", &o.quiet},
+        {"-q", &o.quiet},                 {"--skip-existing", &o.skipExisting}, {"-0", &o.nulSeparated},
+        {"--null", &o.nulSeparated},
     };
-    const std::map<std::string, std::string> shortNames = {{"-f", "--format"}, {"-p", "--preset"}, {"-o", "--output"}};
+    const std::map<std::string, std::string> shortNames = {
+        {"-f", "--format"}, {"-p", "--preset"}, {"-o", "--output"}, {"-j", "--jobs"}};
 
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -181,8 +210,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         error = "--output and --same-folder cannot be used together";
     else if (!o.listFormats && !o.listPresets && o.format.empty())
         error = "no output format given (--format)";
-    else if (!o.listFormats && !o.listPresets && o.inputs.empty())
+    else if (!o.listFormats && !o.listPresets && o.inputs.empty() && !o.filesFrom)
         error = "no files or folders to convert";
+    else if (o.skipExisting && o.overwrite)
+        error = "--skip-existing and --overwrite cannot be used together";
+    else if (o.nulSeparated && !o.filesFrom)
+        error = "-0 goes only with --files-from";
+    else if (o.shardCount && !(o.shard && o.shard->automatic))
+        error = "--shard-count goes only with --shard auto";
     return result;
 }
 
@@ -217,6 +252,22 @@ Every file:
                             left out ("90-", "-1:00")
       --volume PERCENT      audio volume, 0 to 200 (100 leaves it unchanged)
 
+Many files, many machines:
+      --files-from FILE     also convert the paths listed in FILE, one a line
+                            ("-": standard input)
+  -0, --null                the list's paths end with NUL bytes, not lines
+      --shard K/N           convert only the files whose position in the sorted
+                            list of inputs is K modulo N (K from 0)
+      --shard auto          take K and N from a Slurm job array
+                            (SLURM_ARRAY_TASK_ID, _MIN, _STEP, _COUNT) or a
+                            Kubernetes indexed job (JOB_COMPLETION_INDEX)
+      --shard-count N       N for a Kubernetes indexed job (its completions)
+      --skip-existing       leave out files whose output already exists; they
+                            are reported as skipped and do not fail the run
+  -j, --jobs N|auto         convert N files at once, each worker in a process
+                            of its own (auto: one per core); default 1
+      --log FILE            append the --json events to FILE, one line each
+
 Information:
       --list-formats        the formats, by group
       --list-presets FORMAT the presets of a format: number, name, label and
@@ -226,8 +277,8 @@ Information:
   -h, --help                this text
       --version             the version
 
-Exit codes: 0 all files converted, 1 a file failed or was cancelled by a
-conflict, 2 usage error, 130 interrupted (Ctrl-C, SIGTERM).
+Exit codes: 0 all files converted or skipped, 1 a file failed or was
+cancelled by a conflict, 2 usage error, 130 interrupted (Ctrl-C, SIGTERM).
 )";
 }
 

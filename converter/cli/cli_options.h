@@ -1,6 +1,8 @@
 // The command line of corvina-cli.
 #pragma once
 
+#include "shard.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +39,15 @@ struct CliOptions {
     bool help = false;
     bool version = false;
     std::vector<std::string> inputs;
+
+    // Running as one of many workers.
+    std::optional<ShardRequest> shard;
+    std::optional<int> shardCount;       // with --shard auto and a Kubernetes index
+    std::optional<std::string> filesFrom;
+    bool nulSeparated = false;           // -0: the list's paths end with NUL bytes
+    bool skipExisting = false;
+    std::string logFile;                 // empty: no log
+    int jobs = 1;                        // files converted at once; 0 = auto
 };
 
 struct ParsedCommandLine {
@@ -56,6 +67,9 @@ std::optional<int64_t> ParseTimeMs(const std::string& text);
 
 // The volume as a percentage (0 to 200, 100 unchanged) on the scale of 256 per 100 %.
 std::optional<int32_t> ParseVolumePercent(const std::string& text);
+
+// --jobs: "auto" (0) or 1 to 64.
+std::optional<int> ParseJobs(const std::string& text);
 
 std::string UsageText();
 std::string VersionText();

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <cinttypes>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <cerrno>
+#include <unistd.h>
 
 namespace cli {
 
@@ -53,7 +57,9 @@ public:
     TextReporter(FILE* out, FILE* err, bool terminal, bool quiet, int width)
         : out_(out), err_(err), terminal_(terminal), quiet_(quiet), width_(std::max(width, 20)) {}
 
-    void FileSkipped(const std::string& path, const std::string& reason) override {
+    void BatchStarted(int files, const std::string&, const std::string&) override { total_ = files; }
+
+    void FileSkipped(const std::string& path, const std::string& reason, const std::string&) override {
         Interrupt();
         if (!quiet_)
             std::fprintf(err_, "%s: skipped, %s\n", path.c_str(), reason.c_str());
@@ -62,13 +68,19 @@ public:
     void FileProgress(const ProgressReport& report) override {
         if (!terminal_ || quiet_)
             return;
-        std::fprintf(out_, "\r\033[K%s", FormatProgressLine(report, width_ - 1).c_str());
+        running_[report.index] = report;
+        std::vector<ProgressReport> running;
+        for (const auto& [index, r] : running_)
+            running.push_back(r);
+        std::fprintf(out_, "\r\033[K%s", FormatLiveLine(finished_, total_, running, width_ - 1).c_str());
         std::fflush(out_);
         live_ = true;
     }
 
     void FileFinished(const FileReport& report) override {
         Interrupt();
+        running_.erase(report.index);
+        ++finished_;
         const bool bad = converter::IsFailureStatus(report.status) || converter::IsCancelStatus(report.status);
         if (quiet_) {
             if (bad)
@@ -83,8 +95,9 @@ public:
         Interrupt();
         if (quiet_)
             return;
-        std::fprintf(out_, "%sSucceeded: %d, failed: %d, canceled: %d, total time %s\n",
-                     s.interrupted ? "Interrupted. " : "", s.succeeded, s.failed, s.canceled,
+        const std::string skipped = s.skipped > 0 ? ", skipped: " + std::to_string(s.skipped) : std::string();
+        std::fprintf(out_, "%sSucceeded: %d, failed: %d, canceled: %d%s, total time %s\n",
+                     s.interrupted ? "Interrupted. " : "", s.succeeded, s.failed, s.canceled, skipped.c_str(),
                      FormatElapsed(s.elapsedMs).c_str());
         std::fflush(out_);
     }
@@ -104,11 +117,15 @@ private:
     bool quiet_;
     int width_;
     bool live_ = false;
+    int total_ = 0;
+    int finished_ = 0;
+    std::map<int, ProgressReport> running_;
 };
 
 class JsonReporter : public Reporter {
 public:
-    explicit JsonReporter(FILE* out) : out_(out) {}
+    using Sink = std::function<void(const QByteArray& line)>;
+    explicit JsonReporter(Sink sink) : sink_(std::move(sink)) {}
 
     void BatchStarted(int files, const std::string& format, const std::string& preset) override {
         Write({{"event", "start"},
@@ -116,8 +133,12 @@ public:
                {"format", QString::fromStdString(format)},
                {"preset", QString::fromStdString(preset)}});
     }
-    void FileSkipped(const std::string& path, const std::string& reason) override {
-        Write({{"event", "skip"}, {"source", QString::fromStdString(path)}, {"reason", QString::fromStdString(reason)}});
+    void FileSkipped(const std::string& path, const std::string& reason, const std::string& output) override {
+        QJsonObject o{{"event", "skip"}, {"source", QString::fromStdString(path)},
+                      {"reason", QString::fromStdString(reason)}};
+        if (!output.empty())
+            o["output"] = QString::fromStdString(output);
+        Write(o);
     }
     void FileStarted(int index, const std::string& source) override {
         Write({{"event", "file"}, {"index", index}, {"source", QString::fromStdString(source)}});
@@ -156,20 +177,52 @@ public:
                {"succeeded", s.succeeded},
                {"failed", s.failed},
                {"canceled", s.canceled},
+               {"skipped", s.skipped},
                {"elapsed_ms", static_cast<qint64>(s.elapsedMs)},
                {"interrupted", s.interrupted},
                {"exit_code", s.exitCode}});
     }
 
 private:
-    void Write(const QJsonObject& object) {
-        const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), out_);
-        std::fputc('\n', out_);
-        std::fflush(out_);
+    void Write(const QJsonObject& object) { sink_(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n'); }
+
+    Sink sink_;
+};
+
+class TeeReporter : public Reporter {
+public:
+    TeeReporter(std::unique_ptr<Reporter> a, std::unique_ptr<Reporter> b) : a_(std::move(a)), b_(std::move(b)) {}
+    void BatchStarted(int files, const std::string& format, const std::string& preset) override {
+        a_->BatchStarted(files, format, preset);
+        b_->BatchStarted(files, format, preset);
+    }
+    void FileSkipped(const std::string& path, const std::string& reason, const std::string& output) override {
+        a_->FileSkipped(path, reason, output);
+        b_->FileSkipped(path, reason, output);
+    }
+    void FileStarted(int index, const std::string& source) override {
+        a_->FileStarted(index, source);
+        b_->FileStarted(index, source);
+    }
+    void FileProgress(const ProgressReport& r) override {
+        a_->FileProgress(r);
+        b_->FileProgress(r);
+    }
+    void FileFinished(const FileReport& r) override {
+        a_->FileFinished(r);
+        b_->FileFinished(r);
+    }
+    void BatchFinished(const BatchSummary& s) override {
+        a_->BatchFinished(s);
+        b_->BatchFinished(s);
+    }
+    void Interrupt() override {
+        a_->Interrupt();
+        b_->Interrupt();
     }
 
-    FILE* out_;
+private:
+    std::unique_ptr<Reporter> a_, b_;
 };
 
 }  // namespace
@@ -178,7 +231,60 @@ std::unique_ptr<Reporter> MakeTextReporter(FILE* out, FILE* err, bool terminal, 
     return std::make_unique<TextReporter>(out, err, terminal, quiet, width);
 }
 
-std::unique_ptr<Reporter> MakeJsonReporter(FILE* out) { return std::make_unique<JsonReporter>(out); }
+std::unique_ptr<Reporter> MakeJsonReporter(FILE* out) {
+    return std::make_unique<JsonReporter>([out](const QByteArray& line) {
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), out);
+        std::fflush(out);
+    });
+}
+
+std::unique_ptr<Reporter> MakeJsonLogReporter(int fd) {
+    // One write() per line on an O_APPEND file keeps lines of several workers whole.
+    return std::make_unique<JsonReporter>([fd](const QByteArray& line) {
+        const char* data = line.constData();
+        size_t left = static_cast<size_t>(line.size());
+        while (left > 0) {
+            const ssize_t n = ::write(fd, data, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            data += n;
+            left -= static_cast<size_t>(n);
+        }
+    });
+}
+
+std::unique_ptr<Reporter> MakeTeeReporter(std::unique_ptr<Reporter> first, std::unique_ptr<Reporter> second) {
+    return std::make_unique<TeeReporter>(std::move(first), std::move(second));
+}
+
+std::string FormatLiveLine(int finished, int total, const std::vector<ProgressReport>& running, int width) {
+    std::string prefix;
+    if (total > 1) {
+        double done = finished;
+        for (const auto& r : running)
+            if (r.totalUs > 0)
+                done += std::clamp(static_cast<double>(r.positionUs) / static_cast<double>(r.totalUs), 0.0, 1.0);
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "[%d/%d %d%%] ", finished, total,
+                      static_cast<int>(std::min(100.0, done * 100.0 / total)));
+        prefix = buf;
+    }
+    const int room = std::max(width - static_cast<int>(prefix.size()), 0);
+    if (running.size() == 1)
+        return prefix + FormatProgressLine(running.front(), room);
+    std::string files;
+    for (const auto& r : running) {
+        if (!files.empty())
+            files += " | ";
+        files += BaseName(r.source);
+        const int percent = converter::ProgressPercent(r.positionUs, r.totalUs);
+        if (percent >= 0)
+            files += " " + std::to_string(percent) + "%";
+    }
+    return Fit(prefix + files, static_cast<size_t>(std::max(width, 0)));
+}
 
 std::string FormatSpeed(int64_t positionUs, int64_t elapsedMs) {
     if (elapsedMs <= 0 || positionUs <= 0)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -34,6 +35,7 @@ struct BatchSummary {
     int failed = 0;
     int canceled = 0;
     int64_t elapsedMs = 0;
+    int skipped = 0;            // left out because their output exists
     bool interrupted = false;
     int exitCode = 0;
 };
@@ -42,7 +44,9 @@ class Reporter {
 public:
     virtual ~Reporter() = default;
     virtual void BatchStarted(int /*files*/, const std::string& /*format*/, const std::string& /*preset*/) {}
-    virtual void FileSkipped(const std::string& /*path*/, const std::string& /*reason*/) {}
+    // `output` is the existing output a file was skipped for, else empty.
+    virtual void FileSkipped(const std::string& /*path*/, const std::string& /*reason*/,
+                             const std::string& /*output*/) {}
     virtual void FileStarted(int /*index*/, const std::string& /*source*/) {}
     virtual void FileProgress(const ProgressReport&) {}
     virtual void FileFinished(const FileReport&) {}
@@ -55,6 +59,15 @@ public:
 // terminal's width in columns. Quiet prints only failures (to `err`).
 std::unique_ptr<Reporter> MakeTextReporter(FILE* out, FILE* err, bool terminal, bool quiet, int width);
 std::unique_ptr<Reporter> MakeJsonReporter(FILE* out);
+// The same events appended to a log: each line goes out in one write().
+std::unique_ptr<Reporter> MakeJsonLogReporter(int fd);
+// Passes every event to both.
+std::unique_ptr<Reporter> MakeTeeReporter(std::unique_ptr<Reporter> first, std::unique_ptr<Reporter> second);
+
+// The live line of a batch: "[2/8 40%] " before the running files, each with its
+// own progress (one file: FormatProgressLine; several: "a.mkv 42% | b.mkv 7%").
+// `total` below 2 leaves the batch part out.
+std::string FormatLiveLine(int finished, int total, const std::vector<ProgressReport>& running, int width);
 
 // "clip.mkv  42%  0:01/0:03  2.5x  0:02 left", fitted into `width` columns.
 std::string FormatProgressLine(const ProgressReport& report, int width);

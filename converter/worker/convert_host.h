@@ -71,6 +71,10 @@ public:
     // throttle, for front ends that show more than the cells (speed, time left).
     virtual void ProgressChanged(int /*row*/, int64_t /*totalUs*/, int64_t /*positionUs*/, int64_t /*bytes*/) {}
 
+    // Whether a converted file is probed for the list's time and size cells. A
+    // front end that needs no more than the file's size may save the tool run.
+    virtual bool ProbesConvertedFiles() { return true; }
+
     // WM_CONVERT_ITEM (sent, after each file) and WM_CONVERT_DONE (posted, at the end).
     virtual void ConvertItemDone(int row, ConvertItem* item) = 0;
     virtual void ConvertDone() = 0;

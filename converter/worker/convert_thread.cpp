@@ -302,7 +302,8 @@ void CConvertThread::RunBatch() {
         });
         if (r == kResultSucceeded) {
             SetStatus(kStatusSucceeded);
-            ProbeOutput(*item);
+            if (OnUi([&] { return host_.ProbesConvertedFiles(); }))
+                ProbeOutput(*item);
         } else if (StatusForResult(r) >= 0) {
             SetStatus(StatusForResult(r));
         }

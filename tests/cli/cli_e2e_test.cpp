@@ -23,7 +23,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -38,9 +40,10 @@ struct Result {
 
 std::string Cli() { return testsupport::BuildRoot() + "/corvina-cli"; }
 
-// Runs corvina-cli with separate output streams. `onOutLine` sees each line of
+// Runs a program with separate output streams. `onOutLine` sees each line of
 // standard output as it comes and may send the program a signal.
-Result RunCli(const std::vector<std::string>& args, const std::function<void(const std::string&, pid_t)>& onOutLine = {}) {
+Result RunProgram(std::vector<std::string> argv,
+                  const std::function<void(const std::string&, pid_t)>& onOutLine = {}) {
     Result result;
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
@@ -52,14 +55,12 @@ Result RunCli(const std::vector<std::string>& args, const std::function<void(con
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<std::string> argv = {Cli()};
-    argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
     for (auto& a : argv)
         cargs.push_back(a.data());
     cargs.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), environ);
+    const int rc = posix_spawnp(&pid, cargs[0], &actions, nullptr, cargs.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     close(errPipe[1]);
@@ -101,6 +102,13 @@ Result RunCli(const std::vector<std::string>& args, const std::function<void(con
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+Result RunCli(const std::vector<std::string>& args,
+              const std::function<void(const std::string&, pid_t)>& onOutLine = {}) {
+    std::vector<std::string> argv = {Cli()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(std::move(argv), onOutLine);
 }
 
 std::vector<QJsonObject> JsonLines(const std::string& text) {
@@ -443,4 +451,277 @@ TEST_F(CliEndToEnd, AsksOnATerminal) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
     EXPECT_EQ(FilesIn(out.path().string()), (std::vector<std::string>{"clip.wav", "typed name.wav"}));
     EXPECT_EQ(ReadAll(out.file("clip.wav")), "old");
+}
+
+// --- Many files, many workers ------------------------------------------------
+
+namespace {
+
+std::map<QString, int> CountEvents(const std::vector<QJsonObject>& events) {
+    std::map<QString, int> kinds;
+    for (const auto& e : events)
+        ++kinds[e["event"].toString()];
+    return kinds;
+}
+
+// Outputs without temporaries: nothing else may be left in an output folder.
+void ExpectOnlyWholeOutputs(const std::string& folder, const std::vector<std::string>& expected) {
+    EXPECT_EQ(FilesIn(folder), expected);
+    for (const auto& name : FilesIn(folder))
+        EXPECT_EQ(name.find(".converting"), std::string::npos) << name;
+}
+
+}  // namespace
+
+TEST_F(CliEndToEnd, SkipExistingDoesOnlyWhatIsLeftAndLogsEveryRun) {
+    testsupport::TempDir in, out, logs;
+    const std::string clip = Clip(1.0);
+    const std::string a = Copy(clip, in.file("a.mkv"));
+    const std::string b = Copy(clip, in.file("b 'odd' name.mkv"));
+    const std::string log = logs.file("worker.jsonl");
+    const std::string dir = out.path().string();
+
+    const Result first = RunCli({"--format", "WAV", "-o", dir, "--skip-existing", "--log", log, a});
+    EXPECT_EQ(first.exitCode, 0) << first.out << first.err;
+    const Result second = RunCli({"--format", "WAV", "-o", dir, "--skip-existing", "--json", "--log", log, a, b});
+    EXPECT_EQ(second.exitCode, 0) << second.out << second.err;
+    ExpectOnlyWholeOutputs(dir, {"a.wav", "b 'odd' name.wav"});
+    const auto events = JsonLines(second.out);
+    const auto kinds = CountEvents(events);
+    EXPECT_EQ(kinds.at("skip"), 1);
+    EXPECT_EQ(kinds.at("done"), 1) << "only b is converted";
+    for (const auto& e : events)
+        if (e["event"].toString() == "skip") {
+            EXPECT_EQ(e["source"].toString().toStdString(), a);
+            EXPECT_EQ(e["reason"].toString(), "output exists");
+            EXPECT_EQ(e["output"].toString().toStdString(), out.file("a.wav"));
+        }
+    EXPECT_EQ(events.back()["skipped"].toInt(), 1);
+
+    // All skipped: still a success. The log holds both runs' JSON, the text run's too.
+    const Result third = RunCli({"--format", "WAV", "-o", dir, "--skip-existing", "--log", log, a, b});
+    EXPECT_EQ(third.exitCode, 0) << third.out << third.err;
+    EXPECT_NE(third.out.find("skipped: 2"), std::string::npos) << third.out;
+    const auto logged = JsonLines(ReadAll(log));
+    const auto loggedKinds = CountEvents(logged);
+    EXPECT_EQ(loggedKinds.at("summary"), 3);
+    EXPECT_EQ(loggedKinds.at("skip"), 3);
+    EXPECT_EQ(loggedKinds.at("done"), 2);
+    // The log's lines are exactly --json's lines.
+    std::string secondLogged;
+    bool inSecond = false;
+    int summaries = 0;
+    std::istringstream lines(ReadAll(log));
+    for (std::string line; std::getline(lines, line);) {
+        if (summaries == 1)
+            inSecond = true;
+        if (inSecond && summaries == 1)
+            secondLogged += line + "\n";
+        if (line.find("\"event\":\"summary\"") != std::string::npos)
+            ++summaries;
+    }
+    EXPECT_EQ(secondLogged, second.out);
+
+    EXPECT_EQ(RunCli({"--format", "WAV", "-o", dir, "--log", logs.file("no/such/folder/x.log"), a}).exitCode, 2);
+}
+
+TEST_F(CliEndToEnd, TwoWorkersGivenTheSameFileAtOnceLeaveOneWholeOutput) {
+    testsupport::TempDir in, out;
+    const std::string source = Copy(Clip(6.0, "320x240"), in.file("same.mkv"));
+    const std::string other = Copy(Clip(1.0), in.file("other.mkv"));
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(jobs);
+        fs::remove_all(out.path());
+        fs::create_directories(out.path());
+        Result results[2];
+        std::thread first([&] {
+            results[0] = RunCli({"--format", "MP4", "--json", "--skip-existing", "--jobs", jobs, "-o",
+                                 out.path().string(), source, other});
+        });
+        std::thread second([&] {
+            results[1] = RunCli({"--format", "MP4", "--json", "--skip-existing", "-o", out.path().string(), source});
+        });
+        first.join();
+        second.join();
+        int succeeded = 0, skipped = 0;
+        for (const Result& r : results) {
+            EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+            for (const auto& e : JsonLines(r.out)) {
+                if (e["event"].toString() == "skip")
+                    ++skipped;
+                else if (e["event"].toString() == "done" && e["source"].toString().toStdString() == source)
+                    succeeded += e["status"].toInt() == 10;
+            }
+        }
+        EXPECT_EQ(succeeded, 1) << results[0].out << results[1].out;
+        EXPECT_EQ(skipped, 1) << results[0].out << results[1].out;
+        ExpectOnlyWholeOutputs(out.path().string(), {"other.mp4", "same.mp4"});
+        EXPECT_GT(fs::file_size(out.file("same.mp4")), 0u);
+    }
+}
+
+TEST_F(CliEndToEnd, ShardsAndListsShareTheWorkWithoutOverlap) {
+    testsupport::TempDir in, out, lists;
+    const std::string clip = Clip(1.0);
+    std::vector<std::string> names = {"-lead.mkv", "b c.mkv", "d.mkv", "\xc3\xa9t\xc3\xa9.mkv", "f.mkv"};
+    std::string list;
+    for (const auto& n : names)
+        list += Copy(clip, in.file(n)) + '\0';
+    std::ofstream(lists.file("list"), std::ios::binary) << list;
+    const std::string dir = out.path().string();
+
+    std::map<std::string, int> converted;
+    auto convert = [&](const std::vector<std::string>& shardArgs, int expectedExit) {
+        std::vector<std::string> args = {"--format", "WAV", "-o", dir, "--json", "--files-from", lists.file("list"), "-0"};
+        args.insert(args.end(), shardArgs.begin(), shardArgs.end());
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.exitCode, expectedExit) << r.out << r.err;
+        for (const auto& e : JsonLines(r.out))
+            if (e["event"].toString() == "done")
+                ++converted[fs::path(e["source"].toString().toStdString()).filename().string()];
+        return r;
+    };
+    convert({"--shard", "0/3"}, 0);
+    {
+        testsupport::ScopedEnv index("JOB_COMPLETION_INDEX", "1");
+        convert({"--shard", "auto", "--shard-count", "3"}, 0);
+        convert({"--shard", "auto"}, 2);  // no count for a Kubernetes index
+        testsupport::ScopedEnv slurm("SLURM_ARRAY_TASK_ID", "2");
+        convert({"--shard", "auto", "--shard-count", "3"}, 2);  // both schedulers
+    }
+    {
+        testsupport::ScopedEnv id("SLURM_ARRAY_TASK_ID", "12");
+        testsupport::ScopedEnv min("SLURM_ARRAY_TASK_MIN", "10");
+        testsupport::ScopedEnv step("SLURM_ARRAY_TASK_STEP", "1");
+        testsupport::ScopedEnv count("SLURM_ARRAY_TASK_COUNT", "3");
+        convert({"--shard", "auto"}, 0);
+    }
+    convert({"--shard", "auto"}, 2);  // neither
+    EXPECT_EQ(converted.size(), names.size());
+    for (const auto& [name, times] : converted)
+        EXPECT_EQ(times, 1) << name;
+    ExpectOnlyWholeOutputs(dir, {"-lead.wav", "b c.wav", "d.wav", "f.wav", "\xc3\xa9t\xc3\xa9.wav"});
+    // A shard with nothing in it has nothing to do: not an error.
+    const Result empty = convert({"--shard", "7/8"}, 0);
+    EXPECT_EQ(JsonLines(empty.out).back()["exit_code"].toInt(), 0);
+}
+
+TEST_F(CliEndToEnd, JobsConvertSideBySideAndStopTogether) {
+    testsupport::TempDir in;
+    const std::string clip = Clip(3.0, "320x240");
+    std::vector<std::string> sources;
+    for (const char* n : {"a.mkv", "b.mkv", "c.mkv"})
+        sources.push_back(Copy(clip, in.file(n)));
+    {
+        testsupport::TempDir out;
+        std::vector<std::string> args = {"--format", "MP4", "--json", "--jobs", "2", "-o", out.path().string()};
+        args.insert(args.end(), sources.begin(), sources.end());
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        ExpectOnlyWholeOutputs(out.path().string(), {"a.mp4", "b.mp4", "c.mp4"});
+        const auto events = JsonLines(r.out);
+        std::vector<std::string> order;
+        for (const auto& e : events)
+            if (e["event"].toString() == "file" || e["event"].toString() == "done")
+                order.push_back(e["event"].toString().toStdString() + std::to_string(e["index"].toInt()));
+        ASSERT_GE(order.size(), 3u) << r.out;
+        EXPECT_EQ((std::set<std::string>{order[0], order[1]}), (std::set<std::string>{"file0", "file1"}))
+            << "the first two files at once";
+        EXPECT_EQ(CountEvents(events).at("done"), 3);
+        EXPECT_EQ(events.back()["succeeded"].toInt(), 3);
+    }
+    {
+        // Workers take several files each: every event still names the right file.
+        testsupport::TempDir folder, out;
+        const std::string small = Clip(0.5);
+        for (int i = 0; i < 7; ++i)
+            Copy(small, folder.file("f" + std::to_string(i) + ".mkv"));
+        std::ofstream(folder.file("fake.mkv")) << "no media";
+        const Result r = RunCli({"--format", "WAV", "--json", "--jobs", "2", "-o", out.path().string(),
+                                 folder.path().string(), folder.file("missing.mkv")});
+        EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+        ExpectOnlyWholeOutputs(out.path().string(),
+                               {"f0.wav", "f1.wav", "f2.wav", "f3.wav", "f4.wav", "f5.wav", "f6.wav"});
+        std::map<int, std::string> doneSources;
+        int skips = 0;
+        for (const auto& e : JsonLines(r.out)) {
+            if (e["event"].toString() == "skip") {
+                ++skips;
+                EXPECT_EQ(e["source"].toString().toStdString(), folder.file("fake.mkv"));
+            }
+            if (e["event"].toString() != "done")
+                continue;
+            const std::string source = e["source"].toString().toStdString();
+            EXPECT_TRUE(doneSources.emplace(e["index"].toInt(), source).second) << r.out;
+            if (e["status"].toInt() == 10)
+                EXPECT_EQ(fs::path(e["output"].toString().toStdString()).stem(), fs::path(source).stem());
+            else
+                EXPECT_EQ(source, folder.file("missing.mkv"));
+        }
+        EXPECT_EQ(doneSources.size(), 8u) << r.out;
+        EXPECT_EQ(skips, 1);
+    }
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        testsupport::TempDir out;
+        const std::string longClip = Copy(Clip(40.0, "320x240"), in.file("long.mkv"));
+        const std::string longer = Copy(longClip, in.file("long2.mkv"));
+        std::set<int> progressing;
+        bool sent = false;
+        const Result r = RunCli({"--format", "MP4", "--json", "--jobs", "2", "-o", out.path().string(), longClip,
+                                 longer, sources[0]},
+                                [&](const std::string& line, pid_t pid) {
+                                    const auto e = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+                                    if (e["event"].toString() == "progress")
+                                        progressing.insert(e["index"].toInt());
+                                    if (!sent && progressing.size() == 2) {
+                                        sent = true;
+                                        kill(pid, signal);
+                                    }
+                                });
+        ASSERT_TRUE(sent) << r.out << r.err;
+        EXPECT_EQ(r.exitCode, cli::kExitInterrupted) << r.out << r.err;
+        EXPECT_TRUE(FilesIn(out.path().string()).empty()) << "nothing half-written";
+        const auto events = JsonLines(r.out);
+        EXPECT_EQ(CountEvents(events).at("done"), 2) << "the third file never starts";
+        EXPECT_EQ(events.back()["canceled"].toInt(), 2);
+        EXPECT_TRUE(events.back()["interrupted"].toBool());
+    }
+}
+
+TEST_F(CliEndToEnd, GnuParallelOverSshRetriesAFailedJob) {
+    if (!fs::exists("/usr/bin/parallel"))
+        GTEST_SKIP() << "GNU parallel is not installed (scripts/install-deps)";
+    testsupport::TempDir in, out, work;
+    const std::string clip = Clip(1.0);
+    for (const char* n : {"one.mkv", "two.mkv", "three.mkv", "four.mkv", "five.mkv"})
+        Copy(clip, in.file(n));
+    // Stand-in for ssh: drops its options and the host, runs the command here.
+    std::ofstream(work.file("ssh")) << "#!/bin/bash\n"
+                                       "while [ $# -gt 0 ]; do case \"$1\" in -*) shift;; *) break;; esac; done\n"
+                                       "echo \"$1\" >> " << work.file("hosts") << "\n"
+                                       "shift; [ \"$1\" = -- ] && shift\n"
+                                       "exec bash -c \"$*\"\n";
+    // The first attempt at three.mkv dies, as on a lost machine.
+    std::ofstream(work.file("worker")) << "#!/bin/bash\n"
+                                          "echo run >> " << work.file("runs") << "\n"
+                                          "case \"$*\" in *three.mkv*) [ -e " << work.file("failed-once") << " ] || { touch "
+                                       << work.file("failed-once") << "; exit 1; };; esac\n"
+                                          "exec " << Cli() << " \"$@\"\n";
+    fs::permissions(work.file("ssh"), fs::perms::owner_all);
+    fs::permissions(work.file("worker"), fs::perms::owner_all);
+    const Result r = RunProgram({"bash", "-c",
+                                 "ls \"$1\"/*.mkv | parallel --will-cite --ssh \"$2\" -S 2/a,2/b --retries 2 "
+                                 "--joblog \"$3\" \"$4\" --format WAV --skip-existing -o \"$5\" {}",
+                                 "-", in.path().string(), work.file("ssh"), work.file("joblog"), work.file("worker"),
+                                 out.path().string()});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    ExpectOnlyWholeOutputs(out.path().string(), {"five.wav", "four.wav", "one.wav", "three.wav", "two.wav"});
+    EXPECT_TRUE(fs::exists(work.file("failed-once")));
+    const std::string hosts = ReadAll(work.file("hosts"));
+    EXPECT_NE(hosts.find("a\n"), std::string::npos) << hosts;
+    EXPECT_NE(hosts.find("b\n"), std::string::npos) << hosts;
+    auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    EXPECT_EQ(lines(ReadAll(work.file("joblog"))), 1 + 5) << "a header and five jobs, each done";
+    EXPECT_EQ(lines(ReadAll(work.file("runs"))), 6) << "five jobs and one retry";
 }

@@ -42,6 +42,14 @@ TEST(CliOptions, UsageErrors) {
         {{"--format", "MP4", "--output", "/x", "--same-folder", "a.mkv"}, "--output and --same-folder"},
         {{"--format=", "a.mkv"}, "invalid value for --format"},
         {{"--json=1", "--format", "MP4", "a.mkv"}, "unknown option: --json=1"},
+        {{"--format", "MP4", "--shard", "2/2", "a.mkv"}, "invalid value for --shard"},
+        {{"--format", "MP4", "--shard", "1/2", "--shard-count", "2", "a.mkv"}, "--shard-count goes only with"},
+        {{"--format", "MP4", "--shard-count", "0", "--shard", "auto", "a.mkv"}, "invalid value for --shard-count"},
+        {{"--format", "MP4", "-0", "a.mkv"}, "-0 goes only with --files-from"},
+        {{"--format", "MP4", "--skip-existing", "--overwrite", "always", "a.mkv"}, "--skip-existing and --overwrite"},
+        {{"--format", "MP4", "--jobs", "0", "a.mkv"}, "invalid value for --jobs"},
+        {{"--format", "MP4", "--jobs", "65", "a.mkv"}, "invalid value for --jobs"},
+        {{"--format", "MP4", "--log", "", "a.mkv"}, "invalid value for --log"},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseCommandLine(c.args);
@@ -52,6 +60,24 @@ TEST(CliOptions, UsageErrors) {
     EXPECT_EQ(ParseCommandLine({"--help"}).error, "");
     EXPECT_EQ(ParseCommandLine({"--version"}).error, "");
     EXPECT_EQ(ParseCommandLine({"--format", "MP4", "--same-folder", "-"}).error, "");
+    EXPECT_EQ(ParseCommandLine({"--format", "MP4", "--files-from", "-", "-0"}).error, "") << "a list alone is enough";
+}
+
+TEST(CliOptions, ManyFilesAndMachines) {
+    const auto parsed = ParseCommandLine({"--format", "MP3", "--shard", "auto", "--shard-count=6", "--files-from",
+                                          "list.txt", "--null", "--skip-existing", "-j", "3", "--log", "run.log"});
+    ASSERT_EQ(parsed.error, "");
+    const CliOptions& o = parsed.options;
+    ASSERT_TRUE(o.shard);
+    EXPECT_TRUE(o.shard->automatic);
+    EXPECT_EQ(o.shardCount, 6);
+    EXPECT_EQ(o.filesFrom, "list.txt");
+    EXPECT_TRUE(o.nulSeparated);
+    EXPECT_TRUE(o.skipExisting);
+    EXPECT_EQ(o.jobs, 3);
+    EXPECT_EQ(o.logFile, "run.log");
+    EXPECT_EQ(ParseCommandLine({"--format", "MP3", "--jobs", "auto", "a"}).options.jobs, 0);
+    EXPECT_EQ(ParseCommandLine({"--format", "MP3", "a"}).options.jobs, 1);
 }
 
 TEST(CliOptions, TimesAndCutRanges) {
