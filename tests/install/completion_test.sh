@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed bash completion of corvina-cli, loaded by bash-completion as a
 # login shell loads it: options, format identifiers and names from the
-# program, preset numbers of the chosen format, the overwrite modes, files.
+# program, preset numbers of the chosen format, the overwrite modes, the
+# values of --jobs and --shard, files.
 set -euo pipefail
 source_root="$1"
 build_root="$2"
@@ -80,4 +81,12 @@ expect "corvina-cli -f MP4 a" "a clip.mp4"
 expect "corvina-cli -f MP4 -- -" "-dash.mkv"
 expect "corvina-cli -o s" "sub folder"
 refuse "corvina-cli -o s" "a clip.mp4"
+expect "corvina-cli --sh" --shard --shard-count
+expect "corvina-cli --jobs " auto 1
+expect "corvina-cli -j a" auto
+expect "corvina-cli --shard=" auto
+refuse "corvina-cli --shard-count " auto 1
+# The list may come from standard input.
+expect "corvina-cli --files-from " - "a clip.mp4"
+expect "corvina-cli --log a" "a clip.mp4"
 echo "PASS"
