@@ -710,8 +710,9 @@ TEST_F(CliEndToEnd, GnuParallelOverSshRetriesAFailedJob) {
                                           "exec " << Cli() << " \"$@\"\n";
     fs::permissions(work.file("ssh"), fs::perms::owner_all);
     fs::permissions(work.file("worker"), fs::perms::owner_all);
+    // parallel runs the remote side with $SHELL, which a scheduler's or CI's environment may lack.
     const Result r = RunProgram({"bash", "-c",
-                                 "ls \"$1\"/*.mkv | parallel --will-cite --ssh \"$2\" -S 2/a,2/b --retries 2 "
+                                 "export SHELL=/bin/bash; ls \"$1\"/*.mkv | parallel --will-cite --ssh \"$2\" -S 2/a,2/b --retries 2 "
                                  "--joblog \"$3\" \"$4\" --format WAV --skip-existing -o \"$5\" {}",
                                  "-", in.path().string(), work.file("ssh"), work.file("joblog"), work.file("worker"),
                                  out.path().string()});
