@@ -26,6 +26,9 @@ int PlayerApp::Run(const std::vector<std::string>& args) {
     tools::SetProberPath(tools_.proberPath);
     dataFolder_ = GetDataFolder();
     settings_.Load(profile_, DefaultTempFolder(dataFolder_));
+    // The running player has the list, the settings and the files: this start writes none of them.
+    if (settings_.singleWindow && hooks_.handOver && hooks_.handOver(*this, args))
+        return 0;
     RegisterPlaylistType(profile_.Store(), platform::RunningProgramPath());
 
     thumbnails_.Configure(settings_.tempFolder, {settings_.thumbnailWidth, settings_.thumbnailHeight});

@@ -24,6 +24,10 @@ public:
         std::function<int(PlayerApp&)> runMainWindow;  // returns when the window has closed
         // SIGTERM or SIGINT: close the window as its close box would.
         std::function<void()> requestClose;
+        // With "Use a single window" on, before anything is read or written: true
+        // when a running player took the arguments (program name first) and this
+        // start has nothing more to do.
+        std::function<bool(PlayerApp&, const std::vector<std::string>& args)> handOver;
     };
 
     explicit PlayerApp(Hooks hooks);

@@ -39,6 +39,7 @@ void ForEachInt(Settings& s, F&& f) {
     f("FolderDialog.ScanSubfolders", s.scanSubfolders);
     f("AutoCheckUpdate", s.autoCheckUpdate);
     f("AutoCheckUpdate.Every", s.autoCheckUpdateEvery);
+    f("SingleWindow", s.singleWindow);
 }
 
 // Values written as 0 or 1.
@@ -48,7 +49,8 @@ bool IsFlag(const std::string& name) {
                                          "ShowControlBarsInFullScreenMode", "SaveRecentFiles",
                                          "SaveRecentPlaylists", "LoadLastPlaylist", "AllowDuplicates",
                                          "ShowDuration",     "ShowTitle",     "ShowIcon",
-                                         "Mute",             "FolderDialog.ScanSubfolders", "AutoCheckUpdate"};
+                                         "Mute",             "FolderDialog.ScanSubfolders", "AutoCheckUpdate",
+                                         "SingleWindow"};
     return std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
 }
 

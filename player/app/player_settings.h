@@ -51,6 +51,7 @@ struct PlayerSettings {
     int32_t autoCheckUpdateEvery = 7;          // "AutoCheckUpdate.Every", days
     std::string tempFolder;                    // "TempFolder"; the default when empty
     std::string exampleUrl = kDefaultExampleUrl;  // "ExampleUrl": the example of "Open URL" and "Add URLs"
+    int32_t singleWindow = 1;                  // "SingleWindow": later starts hand their files to the running player
 
     std::vector<FileType> fileTypes;
     app::RecentList recentFiles{app::RecentList::Comparison::Path};      // "Recent\\Files"

@@ -66,6 +66,10 @@ PlaybackSettings PlaybackController::Settings() const {
 
 int PlaybackController::State() const { return engine_.State(); }
 
+int64_t PlaybackController::PositionUs() const { return State() == kStateIdle ? 0 : engine_.PositionUs(); }
+
+int64_t PlaybackController::DurationUs() const { return State() == kStateIdle ? 0 : engine_.DurationUs(); }
+
 int PlaybackController::CurrentIndex() const {
     return current_ == PlaybackPlaylist::kNoCell ? -1 : playlist_.IndexOfCell(current_);
 }
@@ -190,9 +194,11 @@ bool PlaybackController::Execute(int command) {
     }
     case kCmdRepeatAll:
         repeatMode_ = repeatMode_ == kRepeatAll ? kRepeatOff : kRepeatAll;
+        emit repeatModeChanged(repeatMode_);
         return true;
     case kCmdRepeatCurrent:
         repeatMode_ = repeatMode_ != kRepeatCurrent ? kRepeatCurrent : kRepeatOff;
+        emit repeatModeChanged(repeatMode_);
         return true;
     case kCmdVolumeUp:
         SetVolume(engine_.Volume + kVolumeStep);

@@ -63,6 +63,9 @@ public:
     // The values written back to the settings when the view goes.
     PlaybackSettings Settings() const;
     int RepeatMode() const { return repeatMode_; }
+    // Where the playing entry is and how long it is, as the tool last reported.
+    int64_t PositionUs() const;
+    int64_t DurationUs() const;
     int State() const;
     int StopReasonValue() const { return stopReason_; }
     // An entry plays, is paused, is being started, or the next one is on its way:
@@ -76,6 +79,7 @@ signals:
     void durationChanged(int64_t durationMs);
     void positionChanged(int64_t positionMs);
     void volumeChanged(int volume, bool mute);
+    void repeatModeChanged(int mode);
     void loadingChanged(bool loading);
     void toolText(const QString& text);
     // Busy() changed; the state alone does not show a run of entries that never start.

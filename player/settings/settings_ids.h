@@ -27,6 +27,7 @@ constexpr int kIdAutoCheckUpdate = 1000;
 constexpr int kIdThumbnailWidth = 1028;
 constexpr int kIdThumbnailHeight = 1032;
 constexpr int kIdFileManagerItem = 1024;
+constexpr int kIdSingleWindow = 1060;
 
 // "File Type" (dialog 113)
 constexpr int kFileTypeDialogId = 113;

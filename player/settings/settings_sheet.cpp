@@ -92,6 +92,7 @@ CSettingsPage3::CSettingsPage3(const PlayerSettings& values, const ExtensionSwit
     layout->addSpacing(8);
     fileManager_ = Check(this, layout, kIdFileManagerItem, "Add \"Play...\" item to the file manager's context menu",
                          extension_.isRegistered && extension_.isRegistered());
+    singleWindow_ = Check(this, layout, kIdSingleWindow, "Use a single window", values.singleWindow);
     layout->addStretch(1);
 }
 
@@ -119,6 +120,7 @@ void CSettingsPage3::Apply(PlayerSettings& values) const {
     values.autoCheckUpdate = autoUpdate_->isChecked();
     values.thumbnailWidth = width_->text().trimmed().toInt();
     values.thumbnailHeight = height_->text().trimmed().toInt();
+    values.singleWindow = singleWindow_->isChecked();
     if (extension_.apply)
         extension_.apply(fileManager_->isChecked());
 }

@@ -48,6 +48,7 @@ private:
     QLineEdit* width_;
     QLineEdit* height_;
     QCheckBox* fileManager_;
+    QCheckBox* singleWindow_;
 };
 
 class CSettingsPage2 : public QWidget {  // "File Associations"

@@ -177,6 +177,28 @@ void CPlaylistView::OpenPaths(const QStringList& paths) {
         true);
 }
 
+void CPlaylistView::AddAndPlay(const std::vector<std::string>& paths) {
+    if (paths.empty())
+        return;
+    const auto queued = playlist::PlaylistDocument::PlaylistEntries::Queued;
+    // Without duplicates a file already in the list is not added again: it plays where it is.
+    int present = -1;
+    for (int i = 0; i < Count() && !document_.AllowDuplicates() && present < 0; ++i)
+        if (const playlist::PlaylistItem* item = model_.At(i); item && item->file == paths.front())
+            present = i;
+    AddToPlaylist([&] {
+        // Entries still waiting for the loader come before these ones.
+        const int first = Count() + static_cast<int>(document_.Pending().Size());
+        int added = 0;
+        for (size_t i = present >= 0 ? 1 : 0; i < paths.size(); ++i)
+            added += document_.AddPathOrFolder(paths[i], queued);
+        if (present < 0 && added > 0)
+            document_.SetAutoPlayTarget(first);
+    });
+    if (present >= 0 && playback_.playEntry)
+        playback_.playEntry(present, playback::kWhereDisplayView);
+}
+
 void CPlaylistView::DropPaths(const QStringList& paths, bool insideView, Qt::KeyboardModifiers modifiers) {
     bool add = insideView && isVisible();
     if (modifiers & Qt::ShiftModifier)

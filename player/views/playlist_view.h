@@ -77,6 +77,9 @@ public:
     void DropPaths(const QStringList& paths, bool insideView, Qt::KeyboardModifiers modifiers);
     // Open Files with the files chosen.
     void OpenPaths(const QStringList& paths);
+    // Paths handed over by another start (absolute; folders walked, playlists
+    // expanded): added at the end in their order, the first of them played.
+    void AddAndPlay(const std::vector<std::string>& paths);
 
     // Dragging one entry: what a drop at a global position would do, and the drop.
     enum class DropAction { None, Reorder, Play, Remove };

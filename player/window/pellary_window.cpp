@@ -7,6 +7,7 @@
 #include "common/desktop/screen_saver.h"
 #include "common/update/dialog_prompts.h"
 #include "common/update/update_checker.h"
+#include "player/app/player_command_line.h"
 #include "player/app/player_paths.h"
 #include "player/frame/control_bar.h"
 #include "player/frame/main_frame.h"
@@ -23,10 +24,12 @@
 #include "player/views/playlist_file_commands.h"
 #include "player/views/playlist_view.h"
 #include "player/views/url_dialogs.h"
+#include "player/window/window_bus.h"
 #include "platform/paths.h"
 #include "shellext/shell_extension_registrar.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -317,13 +320,34 @@ bool RegisterPellaryOnDesktop(const PlayerSettings& settings) {
 
 PlayerApp::Hooks WindowHooks() {
     PlayerApp::Hooks hooks;
-    hooks.runMainWindow = [](PlayerApp& app) {
+    // Held from the hand-over to the window's end: while it lives, later starts come here.
+    auto single = std::make_shared<std::unique_ptr<bus::SingleWindow>>();
+    hooks.handOver = [single](PlayerApp&, const std::vector<std::string>& args) {
+        bus::OpenRequest request;
+        if (!args.empty())
+            request.arguments.assign(args.begin() + 1, args.end());
+        request.workingFolder = WorkingFolder();
+        request.activationToken = bus::StartActivationToken();
+        *single = std::make_unique<bus::SingleWindow>(QDBusConnection::sessionBus());
+        const bus::SingleWindow::Start start = (*single)->Claim(request);
+        if (start != bus::SingleWindow::Start::Owner)
+            single->reset();
+        return start == bus::SingleWindow::Start::HandedOver;
+    };
+    hooks.runMainWindow = [single](PlayerApp& app) {
         RegisterPellaryOnDesktop(app.Settings());
         PellaryWindow window(app);
         CMainFrame& frame = window.Frame();
         AttachPellaryUpdateCheck(frame, app.Settings())->PostStartupCheck();
+        const std::unique_ptr<bus::MediaPlayerService> mediaControls = AttachMediaControls(window, app);
+        if (*single)
+            (*single)->SetHandler([&window, &app](const bus::OpenRequest& request) {
+                return OpenHandedOver(window, app, request);
+            });
         frame.show();
         QApplication::exec();
+        // A start from now on opens a window of its own rather than handing its files to one closing.
+        single->reset();
         window.StoreSettings();
         return 0;
     };

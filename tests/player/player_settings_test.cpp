@@ -41,10 +41,10 @@ TEST_F(PlayerSettingsTest, DefaultsAreWrittenWhole) {
         {"Layout", 2}, {"ViewStyle", 1}, {"DisableScreenSaver", 1}, {"MaxRecentFiles", 10},
         {"LoadLastPlaylist", 1}, {"AllowDuplicates", 1}, {"Thumbnail.Time", 1000}, {"Thumbnail.cx", 160},
         {"Thumbnail.cy", 90}, {"Zoom", 100}, {"Volume", 100}, {"Mute", 0}, {"AutoCheckUpdate.Every", 7},
-        {"ShowControlBarsInFullScreenMode", 0}, {"FolderDialog.FilterIndex", 0}};
+        {"ShowControlBarsInFullScreenMode", 0}, {"FolderDialog.FilterIndex", 0}, {"SingleWindow", 1}};
     for (const auto& [name, value] : expected)
         EXPECT_EQ(reg.GetDword(RegRoot::CurrentUser, kSettingsKey, name), value) << name;
-    EXPECT_EQ(reg.EnumValues(RegRoot::CurrentUser, kSettingsKey).size(), 31u);  // the table and "ExampleUrl"
+    EXPECT_EQ(reg.EnumValues(RegRoot::CurrentUser, kSettingsKey).size(), 32u);  // the table and "ExampleUrl"
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, kSettingsKey, "TempFolder"), "/data/Temp");
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, kSettingsKey, "FolderDialog.LastFolder"), "");
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, "Software\\Vantrel\\Pellary\\FileTypes\\.mp3", "Name"), "MP3 Audio");
