@@ -6,6 +6,7 @@
 
 #include "common/playlist/playlist_item.h"
 
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -38,6 +39,7 @@ public:
             return std::nullopt;
         PendingEntry entry = std::move(entries_.front());
         entries_.pop_front();
+        ++taken_;
         return entry;
     }
     // The stored entries at the front, up to the next path to probe.
@@ -47,11 +49,13 @@ public:
         while (!entries_.empty() && !entries_.front().probe) {
             items.push_back(std::move(entries_.front().item));
             entries_.pop_front();
+            ++taken_;
         }
         return items;
     }
     void Clear() {
         std::lock_guard lock(mutex_);
+        taken_ += entries_.size();
         entries_.clear();
     }
     size_t Size() const {
@@ -59,9 +63,23 @@ public:
         return entries_.size();
     }
 
+    // Every entry ever pushed has a number, in order: the one the next push gets.
+    uint64_t NextNumber() const {
+        std::lock_guard lock(mutex_);
+        return taken_ + entries_.size();
+    }
+    // The file of the entry with that number while it still waits; nothing once it is taken.
+    std::optional<std::string> FileOf(uint64_t number) const {
+        std::lock_guard lock(mutex_);
+        if (number < taken_ || number - taken_ >= entries_.size())
+            return std::nullopt;
+        return entries_[number - taken_].item.file;
+    }
+
 private:
     mutable std::mutex mutex_;
     std::deque<PendingEntry> entries_;
+    uint64_t taken_ = 0;  // entries taken or cleared so far
 };
 
 }  // namespace playlist

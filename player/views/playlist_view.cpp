@@ -99,7 +99,17 @@ void CPlaylistView::SetHooks(PlaylistViewHooks hooks) {
 }
 
 void CPlaylistView::OnEntryInserted(int index) {
-    if (threads_.Closing() || index != document_.AutoPlayTarget())
+    if (threads_.Closing())
+        return;
+    if (!playOnInsert_.empty()) {
+        const playlist::PlaylistItem* item = model_.At(index);
+        if (item && item->file == playOnInsert_) {
+            playOnInsert_.clear();
+            PlayWhenShown(model_.IdAt(index));
+        }
+        return;
+    }
+    if (index != document_.AutoPlayTarget())
         return;
     document_.SetAutoPlayTarget(-1);
     PlayWhenShown(model_.IdAt(index));
@@ -146,6 +156,7 @@ bool CPlaylistView::IsPlaying(int index) const {
 
 void CPlaylistView::ReplaceWith(const std::function<bool()>& addAll, bool autoPlay) {
     document_.RemoveAll();  // stops the loader and the extractors, clears the auto-play target
+    playOnInsert_.clear();
     const bool added = addAll();
     if (added && autoPlay) {
         if (Count() > 0 && playback_.playEntry)
@@ -159,6 +170,7 @@ void CPlaylistView::ReplaceWith(const std::function<bool()>& addAll, bool autoPl
 void CPlaylistView::AddToPlaylist(const std::function<void()>& addAll) {
     threads_.StopExtractors();
     document_.SetAutoPlayTarget(-1);
+    playOnInsert_.clear();
     addAll();
     if (!LoaderRunning())
         document_.StartLoader();
@@ -187,12 +199,18 @@ void CPlaylistView::AddAndPlay(const std::vector<std::string>& paths) {
         if (const playlist::PlaylistItem* item = model_.At(i); item && item->file == paths.front())
             present = i;
     AddToPlaylist([&] {
-        // Entries still waiting for the loader come before these ones.
+        // The loader may be busy with earlier entries (one of them in its hands, unseen
+        // in the list and the queue): the first of ours is known by its file, not its place.
+        const uint64_t number = document_.Pending().NextNumber();
         const int first = Count() + static_cast<int>(document_.Pending().Size());
         int added = 0;
         for (size_t i = present >= 0 ? 1 : 0; i < paths.size(); ++i)
             added += document_.AddPathOrFolder(paths[i], queued);
-        if (present < 0 && added > 0)
+        if (present >= 0 || added == 0)
+            return;
+        if (const std::optional<std::string> file = document_.Pending().FileOf(number))
+            playOnInsert_ = *file;
+        else
             document_.SetAutoPlayTarget(first);
     });
     if (present >= 0 && playback_.playEntry)

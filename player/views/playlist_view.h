@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -203,6 +204,8 @@ private:
 
     // The auto-play entry waiting for the main window to be shown.
     uint64_t waitingEntry_ = 0;
+    // The file whose entry plays once the loader puts it in the list ("" for none).
+    std::string playOnInsert_;
 };
 
 }  // namespace player
