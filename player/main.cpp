@@ -3,8 +3,12 @@
 #include "player/app/player_app.h"
 #include "player/app/player_paths.h"
 #include "player/window/pellary_window.h"
+#include "player/window/window_bus.h"
 
 int main(int argc, char** argv) {
+    // A player already runs: it takes the files, and this start ends before it has begun.
+    if (player::HandedToRunningPlayer(argc, argv))
+        return 0;
     // The command line is the player's own: Qt gets none of it.
     app::GuiProgram program(argc, argv, player::kAppName, QStringLiteral("org.vantrel.Pellary"));
 

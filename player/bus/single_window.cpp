@@ -70,18 +70,26 @@ SingleWindow::Start SingleWindow::Claim(const OpenRequest& request, int timeoutM
         return Start::Owner;
     }
     connection_.unregisterObject(QString::fromLatin1(kWindowObjectPath));
+    return HandToOwner(connection_, request, timeoutMs) ? Start::HandedOver : Start::Alone;
+}
+
+bool HandToOwner(QDBusConnection connection, const OpenRequest& request, int timeoutMs) {
+    if (!connection.isConnected())
+        return false;
+    qDBusRegisterMetaType<QByteArrayList>();
     QDBusMessage call =
         QDBusMessage::createMethodCall(QString::fromLatin1(kWindowServiceName), QString::fromLatin1(kWindowObjectPath),
                                        QString::fromLatin1(kWindowInterface), QStringLiteral("Open"));
+    // Nobody is started for the name: without a player there is nothing to hand to.
+    call.setAutoStartService(false);
     QByteArrayList arguments;
     for (const std::string& argument : request.arguments)
         arguments.push_back(QByteArray::fromStdString(argument));
     call << QVariant::fromValue(arguments) << QByteArray::fromStdString(request.workingFolder)
          << request.activationToken;
-    const QDBusMessage answer = connection_.call(call, QDBus::Block, timeoutMs);
-    const bool taken = answer.type() == QDBusMessage::ReplyMessage && answer.arguments().size() == 1 &&
-                       answer.arguments().first().toBool();
-    return taken ? Start::HandedOver : Start::Alone;
+    const QDBusMessage answer = connection.call(call, QDBus::Block, timeoutMs);
+    return answer.type() == QDBusMessage::ReplyMessage && answer.arguments().size() == 1 &&
+           answer.arguments().first().toBool();
 }
 
 void SingleWindow::SetHandler(Handler handler) {

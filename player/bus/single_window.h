@@ -37,6 +37,10 @@ struct OpenRequest {
 // XDG_ACTIVATION_TOKEN or X11's DESKTOP_STARTUP_ID, "" without one.
 QString StartActivationToken();
 
+// Hands the request to the name's owner, if there is one, and waits up to
+// `timeoutMs` for its answer: true when it took the files. Never takes the name.
+bool HandToOwner(QDBusConnection connection, const OpenRequest& request, int timeoutMs = kHandOverTimeoutMs);
+
 class SingleWindow : public QObject {
     Q_OBJECT
 public:

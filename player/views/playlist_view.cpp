@@ -198,21 +198,25 @@ void CPlaylistView::AddAndPlay(const std::vector<std::string>& paths) {
     for (int i = 0; i < Count() && !document_.AllowDuplicates() && present < 0; ++i)
         if (const playlist::PlaylistItem* item = model_.At(i); item && item->file == paths.front())
             present = i;
-    AddToPlaylist([&] {
-        // The loader may be busy with earlier entries (one of them in its hands, unseen
-        // in the list and the queue): the first of ours is known by its file, not its place.
-        const uint64_t number = document_.Pending().NextNumber();
-        const int first = Count() + static_cast<int>(document_.Pending().Size());
-        int added = 0;
-        for (size_t i = present >= 0 ? 1 : 0; i < paths.size(); ++i)
-            added += document_.AddPathOrFolder(paths[i], queued);
-        if (present >= 0 || added == 0)
-            return;
+    // The extractors go on: entries are only appended, and stopping them would wait
+    // for the picture they are making before the new file could start.
+    document_.SetAutoPlayTarget(-1);
+    playOnInsert_.clear();
+    // The loader may be busy with earlier entries (one of them in its hands, unseen
+    // in the list and the queue): the first of ours is known by its file, not its place.
+    const uint64_t number = document_.Pending().NextNumber();
+    const int first = Count() + static_cast<int>(document_.Pending().Size());
+    int added = 0;
+    for (size_t i = present >= 0 ? 1 : 0; i < paths.size(); ++i)
+        added += document_.AddPathOrFolder(paths[i], queued);
+    if (present < 0 && added > 0) {
         if (const std::optional<std::string> file = document_.Pending().FileOf(number))
             playOnInsert_ = *file;
         else
             document_.SetAutoPlayTarget(first);
-    });
+    }
+    if (!LoaderRunning())
+        document_.StartLoader();
     if (present >= 0 && playback_.playEntry)
         playback_.playEntry(present, playback::kWhereDisplayView);
 }

@@ -323,13 +323,9 @@ PlayerApp::Hooks WindowHooks() {
     // Held from the hand-over to the window's end: while it lives, later starts come here.
     auto single = std::make_shared<std::unique_ptr<bus::SingleWindow>>();
     hooks.handOver = [single](PlayerApp&, const std::vector<std::string>& args) {
-        bus::OpenRequest request;
-        if (!args.empty())
-            request.arguments.assign(args.begin() + 1, args.end());
-        request.workingFolder = WorkingFolder();
-        request.activationToken = bus::StartActivationToken();
         *single = std::make_unique<bus::SingleWindow>(QDBusConnection::sessionBus());
-        const bus::SingleWindow::Start start = (*single)->Claim(request);
+        // Another start may have become the player since this one first asked.
+        const bus::SingleWindow::Start start = (*single)->Claim(StartRequest(args));
         if (start != bus::SingleWindow::Start::Owner)
             single->reset();
         return start == bus::SingleWindow::Start::HandedOver;

@@ -7,13 +7,42 @@
 #include "player/playback/playback_controller.h"
 #include "player/views/playlist_view.h"
 #include "player/window/pellary_window.h"
+#include "platform/registry_profile.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QWidget>
 
 namespace player {
+
+bus::OpenRequest StartRequest(const std::vector<std::string>& args) {
+    bus::OpenRequest request;
+    if (!args.empty())
+        request.arguments.assign(args.begin() + 1, args.end());
+    request.workingFolder = WorkingFolder();
+    request.activationToken = bus::StartActivationToken();
+    return request;
+}
+
+bool HandedToRunningPlayer(int argc, char** argv) {
+    const platform::RegistryProfile profile(kRegistryRoot);
+    if (profile.GetInt(kSettingsSection, "SingleWindow", 1) == 0)
+        return false;
+    // A core application is all the bus needs; the GUI's start and end would cost more than the hand-over.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    const QCoreApplication core(qtArgc, qtArgv);
+    const QString name = QStringLiteral("pellary-hand-over");
+    bool handed = false;
+    {
+        const QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        handed = bus::HandToOwner(connection, StartRequest(std::vector<std::string>(argv, argv + argc)));
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return handed;
+}
 
 void BringToFront(QWidget& window, const QString& activationToken) {
     // Wayland lets a window take the focus only with the token of the start that asked for it.
@@ -81,9 +110,17 @@ bool OpenHandedOver(PellaryWindow& window, PlayerApp& app, const bus::OpenReques
         return false;
     std::vector<std::string> args{kAppName};
     args.insert(args.end(), request.arguments.begin(), request.arguments.end());
-    const std::vector<std::string> paths = ParsePlayerCommandLine(args, request.workingFolder);
-    window.Playlist().AddAndPlay(paths);
-    BringToFront(window.Frame(), request.activationToken);
+    std::vector<std::string> paths = ParsePlayerCommandLine(args, request.workingFolder);
+    // Answered at once, so that the start ends while the files are being added.
+    CPlaylistView* playlist = &window.Playlist();
+    CMainFrame* frame = &window.Frame();
+    QMetaObject::invokeMethod(
+        frame,
+        [playlist, frame, paths = std::move(paths), token = request.activationToken] {
+            playlist->AddAndPlay(paths);
+            BringToFront(*frame, token);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 

@@ -10,12 +10,23 @@
 #include <QString>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QWidget;
 
 namespace player {
 
 class PellaryWindow;
+
+// This start's request for the running player: its arguments after the program
+// name, the working folder they are relative to and the desktop's activation token.
+bus::OpenRequest StartRequest(const std::vector<std::string>& args);
+
+// Before any window system is touched: with "Use a single window" on and a
+// player running, hands it this start's command line. True when the player took
+// it and this start is done. Makes and ends a Qt core application of its own.
+bool HandedToRunningPlayer(int argc, char** argv);
 
 // Shows the window above the others and gives it the focus; `activationToken`
 // is the desktop's permission from the start that asked for it, "" without one.
