@@ -110,8 +110,14 @@ TEST_F(SettingsSheetTest, PagesInOrderWithTheirValues) {
     EXPECT_EQ(filesCleared, 1) << "cleared at once";
     fileManager->click();
     qobject_cast<QCheckBox*>(widgets::FindControl(&sheet, kIdLoadLastPlaylist))->click();
+    auto* singleWindow = qobject_cast<QCheckBox*>(widgets::FindControl(&sheet, kIdSingleWindow));
+    ASSERT_NE(singleWindow, nullptr);
+    EXPECT_EQ(singleWindow->text(), "Use a single window");
+    EXPECT_TRUE(singleWindow->isChecked()) << "on by default";
+    singleWindow->click();
     sheet.accept();
     sheet.ApplyTo(settings);
+    EXPECT_EQ(settings.singleWindow, 0);
     EXPECT_EQ(settings.loadLastPlaylist, 0);
     EXPECT_EQ(settings.saveRecentPlaylists, 1);
     EXPECT_EQ(settings.maxRecentFiles, 12);
