@@ -34,7 +34,7 @@ struct OpenRequest {
 };
 
 // The token the desktop gave this start to activate a window: Wayland's
-// XDG_ACTIVATION_TOKEN or X11's DESKTOP_STARTUP_ID, "" without one.
+// XDG_ACTIVATION_TOKEN or X11's startup id (DESKTOP_STARTUP_ID), "" without one.
 QString StartActivationToken();
 
 // Hands the request to the name's owner, if there is one, and waits up to

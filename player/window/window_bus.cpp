@@ -7,6 +7,7 @@
 #include "player/playback/playback_controller.h"
 #include "player/views/playlist_view.h"
 #include "player/window/pellary_window.h"
+#include "player/window/startup_feedback.h"
 #include "platform/registry_profile.h"
 
 #include <QCoreApplication>
@@ -45,9 +46,12 @@ bool HandedToRunningPlayer(int argc, char** argv) {
 }
 
 void BringToFront(QWidget& window, const QString& activationToken) {
-    // Wayland lets a window take the focus only with the token of the start that asked for it.
+    // Wayland lets a window take the focus only with the token of the start that asked for it;
+    // on X11 the token is the start's id, whose busy feedback no window of its own will end.
     if (!activationToken.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    else if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        EndStartupFeedback(activationToken.toStdString());
     if (window.isMinimized())
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
