@@ -70,12 +70,12 @@ SingleWindow::Start SingleWindow::Claim(const OpenRequest& request, int timeoutM
         return Start::Owner;
     }
     connection_.unregisterObject(QString::fromLatin1(kWindowObjectPath));
-    return HandToOwner(connection_, request, timeoutMs) ? Start::HandedOver : Start::Alone;
+    return HandToOwner(connection_, request, timeoutMs) == HandOver::Taken ? Start::HandedOver : Start::Alone;
 }
 
-bool HandToOwner(QDBusConnection connection, const OpenRequest& request, int timeoutMs) {
+HandOver HandToOwner(QDBusConnection connection, const OpenRequest& request, int timeoutMs) {
     if (!connection.isConnected())
-        return false;
+        return HandOver::NoOwner;
     qDBusRegisterMetaType<QByteArrayList>();
     QDBusMessage call =
         QDBusMessage::createMethodCall(QString::fromLatin1(kWindowServiceName), QString::fromLatin1(kWindowObjectPath),
@@ -88,8 +88,13 @@ bool HandToOwner(QDBusConnection connection, const OpenRequest& request, int tim
     call << QVariant::fromValue(arguments) << QByteArray::fromStdString(request.workingFolder)
          << request.activationToken;
     const QDBusMessage answer = connection.call(call, QDBus::Block, timeoutMs);
-    return answer.type() == QDBusMessage::ReplyMessage && answer.arguments().size() == 1 &&
-           answer.arguments().first().toBool();
+    if (answer.type() == QDBusMessage::ReplyMessage)
+        return answer.arguments().size() == 1 && answer.arguments().first().toBool() ? HandOver::Taken
+                                                                                       : HandOver::Refused;
+    const QString error = answer.errorName();
+    const bool nobody = error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+                        error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown");
+    return nobody ? HandOver::NoOwner : HandOver::Refused;
 }
 
 void SingleWindow::SetHandler(Handler handler) {

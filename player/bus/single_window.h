@@ -37,9 +37,16 @@ struct OpenRequest {
 // XDG_ACTIVATION_TOKEN or X11's startup id (DESKTOP_STARTUP_ID), "" without one.
 QString StartActivationToken();
 
+// What became of a request handed to the name's owner.
+enum class HandOver {
+    Taken,    // the running player has the files
+    NoOwner,  // no player runs (or there is no bus)
+    Refused,  // a player runs but refused, or did not answer in time
+};
+
 // Hands the request to the name's owner, if there is one, and waits up to
-// `timeoutMs` for its answer: true when it took the files. Never takes the name.
-bool HandToOwner(QDBusConnection connection, const OpenRequest& request, int timeoutMs = kHandOverTimeoutMs);
+// `timeoutMs` for its answer. Never takes the name.
+HandOver HandToOwner(QDBusConnection connection, const OpenRequest& request, int timeoutMs = kHandOverTimeoutMs);
 
 class SingleWindow : public QObject {
     Q_OBJECT

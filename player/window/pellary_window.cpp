@@ -318,18 +318,20 @@ bool RegisterPellaryOnDesktop(const PlayerSettings& settings) {
     return written;
 }
 
-PlayerApp::Hooks WindowHooks() {
+PlayerApp::Hooks WindowHooks(bool claimName) {
     PlayerApp::Hooks hooks;
     // Held from the hand-over to the window's end: while it lives, later starts come here.
     auto single = std::make_shared<std::unique_ptr<bus::SingleWindow>>();
-    hooks.handOver = [single](PlayerApp&, const std::vector<std::string>& args) {
-        *single = std::make_unique<bus::SingleWindow>(QDBusConnection::sessionBus());
-        // Another start may have become the player since this one first asked.
-        const bus::SingleWindow::Start start = (*single)->Claim(StartRequest(args));
-        if (start != bus::SingleWindow::Start::Owner)
-            single->reset();
-        return start == bus::SingleWindow::Start::HandedOver;
-    };
+    if (claimName) {
+        hooks.handOver = [single](PlayerApp&, const std::vector<std::string>& args) {
+            *single = std::make_unique<bus::SingleWindow>(QDBusConnection::sessionBus());
+            // Another start may have become the player since this one first asked.
+            const bus::SingleWindow::Start start = (*single)->Claim(StartRequest(args));
+            if (start != bus::SingleWindow::Start::Owner)
+                single->reset();
+            return start == bus::SingleWindow::Start::HandedOver;
+        };
+    }
     hooks.runMainWindow = [single](PlayerApp& app) {
         RegisterPellaryOnDesktop(app.Settings());
         PellaryWindow window(app);

@@ -58,7 +58,8 @@ constexpr char kPlaylistMimeType[] = "application/x-vantrel-play";
 bool RegisterPellaryOnDesktop(const PlayerSettings& settings);
 
 // The program's hooks: the window shown until it closes, SIGTERM and SIGINT
-// closing it as its close box would.
-PlayerApp::Hooks WindowHooks();
+// closing it as its close box would. With `claimName`, the start tries to become
+// the player later starts hand their files to (see window_bus.h).
+PlayerApp::Hooks WindowHooks(bool claimName = true);
 
 }  // namespace player

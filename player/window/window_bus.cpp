@@ -27,16 +27,16 @@ bus::OpenRequest StartRequest(const std::vector<std::string>& args) {
     return request;
 }
 
-bool HandedToRunningPlayer(int argc, char** argv) {
+bus::HandOver HandToRunningPlayer(int argc, char** argv) {
     const platform::RegistryProfile profile(kRegistryRoot);
     if (profile.GetInt(kSettingsSection, "SingleWindow", 1) == 0)
-        return false;
+        return bus::HandOver::NoOwner;
     // A core application is all the bus needs; the GUI's start and end would cost more than the hand-over.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     const QCoreApplication core(qtArgc, qtArgv);
     const QString name = QStringLiteral("pellary-hand-over");
-    bool handed = false;
+    bus::HandOver handed = bus::HandOver::NoOwner;
     {
         const QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
         handed = bus::HandToOwner(connection, StartRequest(std::vector<std::string>(argv, argv + argc)));

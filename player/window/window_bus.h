@@ -24,9 +24,10 @@ class PellaryWindow;
 bus::OpenRequest StartRequest(const std::vector<std::string>& args);
 
 // Before any window system is touched: with "Use a single window" on and a
-// player running, hands it this start's command line. True when the player took
-// it and this start is done. Makes and ends a Qt core application of its own.
-bool HandedToRunningPlayer(int argc, char** argv);
+// player running, hands it this start's command line (Taken: this start is
+// done). NoOwner also with the setting off or without a bus. Makes and ends a
+// Qt core application of its own.
+bus::HandOver HandToRunningPlayer(int argc, char** argv);
 
 // Shows the window above the others and gives it the focus; `activationToken`
 // is the desktop's permission from the start that asked for it, "" without one.

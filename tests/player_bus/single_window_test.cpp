@@ -113,14 +113,19 @@ TEST_F(SingleWindowTest, RequestsBeforeTheWindowIsThereWaitForIt) {
 // A refusal (the setting turned off in the running player), no answer in time,
 // or no bus at all: the start opens its own window and does not own the name.
 TEST_F(SingleWindowTest, WithoutAnAnswerTheStartIsAlone) {
+    const OpenRequest request{{"/tmp/a.mp4"}, "/", {}};
+    // Asking first, as a start does before its window: nobody there is told apart from a refusal.
+    EXPECT_EQ(bus::HandToOwner(Connect(), request, 300), bus::HandOver::NoOwner);
     RunningPlayer player;
     ASSERT_EQ(player.Claim(), Start::Owner);
     player.Answer(false);
+    EXPECT_EQ(bus::HandToOwner(Connect(), request, 5000), bus::HandOver::Refused);
     SingleWindow refused(Connect());
-    EXPECT_EQ(refused.Claim(OpenRequest{{"/tmp/a.mp4"}, "/", {}}, 5000), Start::Alone);
-    EXPECT_EQ(player.Received().size(), 1u);
+    EXPECT_EQ(refused.Claim(request, 5000), Start::Alone);
+    EXPECT_EQ(player.Received().size(), 2u);
 
     player.Hang();
+    EXPECT_EQ(bus::HandToOwner(Connect(), request, 300), bus::HandOver::Refused);
     SingleWindow unanswered(Connect());
     EXPECT_EQ(unanswered.Claim(OpenRequest{{"/tmp/b.mp4"}, "/", {}}, 300), Start::Alone);
     player.Release();
