@@ -63,7 +63,11 @@ CPlaylistView::CPlaylistView(playlist::PlaylistDocument& document, playlist::Pla
     connect(openButton_, &QToolButton::clicked, this, [this] { Execute(kCmdOpenFiles); });
 
     connect(&threads_, &playlist::PlaylistThreads::entryInserted, this, &CPlaylistView::OnEntryInserted);
-    connect(&threads_, &playlist::PlaylistThreads::loaderFinished, this, &CPlaylistView::ScheduleStatus);
+    connect(&threads_, &playlist::PlaylistThreads::loaderFinished, this, [this] {
+        // As with the auto-play target: a handed file the loader did not admit plays no later entry.
+        playOnInsert_.clear();
+        ScheduleStatus();
+    });
     connect(&threads_, &playlist::PlaylistThreads::entryResolved, this, [this](int index) {
         UpdateCell(index);
         ScheduleStatus();
@@ -106,8 +110,8 @@ void CPlaylistView::OnEntryInserted(int index) {
         if (item && item->file == playOnInsert_) {
             playOnInsert_.clear();
             PlayWhenShown(model_.IdAt(index));
+            return;
         }
-        return;
     }
     if (index != document_.AutoPlayTarget())
         return;
