@@ -8,6 +8,7 @@
 #include "converter/app/placeholder_window.h"
 #include "converter/catalog/catalog_file.h"
 #include "converter/catalog/format_catalog.h"
+#include "converter/catalog/media_format.h"
 #include "converter/mainwindow/action_commands.h"
 #include "converter/mainwindow/format_chooser.h"
 #include "converter/mainwindow/format_commands.h"
@@ -135,7 +136,9 @@ MainWindowServices AppServices(ConverterApp& app) {
     // The setting is read at each Start: a change on the Settings sheet counts from the next batch.
     s.makeWorker = [workerTools = WorkerTools{tools.EncoderPath(), tools.PresetsFolder(), tools.ProberPath()},
                     &settings](ConvertHost& host) -> std::unique_ptr<BatchWorker> {
-        const int workers = SimultaneousConversions(settings.simultaneousConversions, UsableCores());
+        const std::shared_ptr<catalog::FormatPreset> preset = host.SelectedPreset();
+        const int workers = SimultaneousConversions(settings.simultaneousConversions, UsableCores(),
+                                                    preset && catalog::EncoderUsesEveryCore(*preset));
         if (workers <= 1) return std::make_unique<ConvertThreadWorker>(host, workerTools);
         return std::make_unique<ParallelWorker>(host, workerTools, workers);
     };

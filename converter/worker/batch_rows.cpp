@@ -34,12 +34,13 @@ bool BatchRows::End(int worker) {
     return Over();
 }
 
-int SimultaneousConversions(int setting, int cores) {
+int SimultaneousConversions(int setting, int cores, bool encoderUsesEveryCore) {
     cores = std::max(1, cores);
-    // Auto: one file per core. Encoders that use every core (H.264 and the like)
-    // lose nothing by it, and one-core encoders gain the other cores.
+    // Auto: one file per core for encoders that use one; an encoder that already
+    // uses every core (H.264 and the like) gains nothing from company, and one
+    // file at a time finishes each file sooner.
     if (setting <= 0)
-        return cores;
+        return encoderUsesEveryCore ? 1 : cores;
     return std::min(setting, cores);
 }
 

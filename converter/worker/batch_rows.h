@@ -35,8 +35,9 @@ private:
 };
 
 // How many files convert at once for the "Simultaneous conversions" setting
-// (0 for Auto, else the count) on a machine with `cores` cores.
-int SimultaneousConversions(int setting, int cores);
+// (0 for Auto, else the count) on a machine with `cores` cores, when the
+// batch's encoder does or does not use every core by itself.
+int SimultaneousConversions(int setting, int cores, bool encoderUsesEveryCore);
 // The number of cores this process may use.
 int UsableCores();
 

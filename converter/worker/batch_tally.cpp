@@ -27,13 +27,14 @@ void BatchTally::FileDone(int32_t status) {
         ++failed_;
 }
 
-double BatchTally::Overall(int rowCount) const {
+double BatchTally::Overall(int rowCount) {
     if (rowCount <= 0)
-        return 0;
+        return peak_;
     double done = finished_;
     for (const auto& [worker, running] : workers_)
         done += std::clamp(running.percent, 0, 100) / 100.0;
-    return std::clamp(done / rowCount, 0.0, 1.0);
+    peak_ = std::max(peak_, std::clamp(done / rowCount, 0.0, 1.0));
+    return peak_;
 }
 
 int BatchTally::CaptionRow() const {

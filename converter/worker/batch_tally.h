@@ -19,8 +19,9 @@ public:
     void FileDone(int32_t status);
 
     // The whole list's progress, 0 to 1, with `rowCount` rows in it (every row
-    // converts, from the first).
-    double Overall(int rowCount) const;
+    // converts, from the first). It never goes back within a batch: a file's
+    // share leaves its worker a moment before it counts as done.
+    double Overall(int rowCount);
     // The first row converting and its percent (-1, -1 when none), for the title.
     int CaptionRow() const;
     int CaptionPercent() const;
@@ -37,6 +38,7 @@ private:
     int finished_ = 0;
     int succeeded_ = 0;
     int failed_ = 0;
+    double peak_ = 0;
 };
 
 // The notification's summary and body for a batch that ended with these counts.

@@ -7,6 +7,7 @@
 #include "converter/filelist/file_list_model.h"
 #include "converter/mainwindow/main_ids.h"
 #include "converter/worker/batch_rows.h"
+#include "converter/worker/tool_message_window.h"
 
 #include "app_test_util.h"
 #include "window_test_util.h"
@@ -97,6 +98,9 @@ TEST_F(ParallelE2E, TwoRowsConvertAtOnceAndStopEndsBothWithNothingLeft) {
     RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
         int played = 0, finished = 0;
         w.SetAfterBatchActions({[&] { ++played; }, nullptr});
+        // The encoder's progress records come to this window, as in the program.
+        const auto messages = MakeToolMessageWindow();
+        w.SetCallbackWindow(messages->Handle());
         QObject::connect(&w, &MainWindow::batchFinished, [&] { ++finished; });
         w.AddPaths({LongClip(0), LongClip(1), LongClip(2)}, false);
         ASSERT_TRUE(WaitUntilAdded(w));
@@ -108,7 +112,8 @@ TEST_F(ParallelE2E, TwoRowsConvertAtOnceAndStopEndsBothWithNothingLeft) {
         ASSERT_TRUE(WaitUntil([&] {
             return w.Rows()->BarOf(0).done > 0 && w.Rows()->BarOf(1).done > 0 &&
                    w.Rows()->Item(0)->status == kStatusConverting && w.Rows()->Item(1)->status == kStatusConverting;
-        }, 60000));
+        }, 60000)) << w.Rows()->BarOf(0).done << " " << w.Rows()->BarOf(1).done << " " << w.Rows()->Item(0)->status
+                    << " " << w.Rows()->Item(1)->status;
         EXPECT_EQ(w.Rows()->Item(2)->status, kStatusNone);
         EXPECT_TRUE(w.windowTitle().endsWith("1/3")) << w.windowTitle().toStdString();
         Press(w, kIdStop);
@@ -212,6 +217,8 @@ TEST_F(ParallelE2E, TheEndIsNotifiedWhenTheWindowIsNotActiveAndTheTaskbarEntrySh
         ASSERT_TRUE(WaitUntilAdded(w));
         ASSERT_EQ(w.Rows()->Count(), 3);
         fs::remove(missing);  // fails when its turn comes
+        const auto messages = MakeToolMessageWindow();
+        w.SetCallbackWindow(messages->Handle());
         Choose(w, "MP3", "Normal Quality");
         qobject_cast<QComboBox*>(w.Control(kIdOutputFolder))->setEditText(QString::fromStdString(out));
         // The user works in another window meanwhile.
