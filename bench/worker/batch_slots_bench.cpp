@@ -48,9 +48,9 @@ catalog::PresetPtr Preset(catalog::FormatCatalog& cat, const char* formatId, con
     std::exit(1);
 }
 
-// Converts `sources` into a fresh `out` with `slots` workers; wall milliseconds.
+// Converts `sources` into a fresh `out` with `workers` workers; wall milliseconds.
 double RunBatch(const std::vector<std::string>& sources, const catalog::PresetPtr& preset, const std::string& out,
-                int slots, int64_t callbackWindow) {
+                int workers, int64_t callbackWindow) {
     fs::remove_all(out);
     fs::create_directories(out);
     HeadlessConvertHost host;
@@ -68,11 +68,11 @@ double RunBatch(const std::vector<std::string>& sources, const catalog::PresetPt
     timer.start();
     std::unique_ptr<CConvertThread> one;
     std::unique_ptr<ParallelBatch> several;
-    if (slots == 1) {
+    if (workers == 1) {
         one = std::make_unique<CConvertThread>(host, Tools());
         one->StartBatch();
     } else {
-        several = std::make_unique<ParallelBatch>(host, Tools(), slots);
+        several = std::make_unique<ParallelBatch>(host, Tools(), workers);
         several->StartBatch();
     }
     QEventLoop loop;
