@@ -6,6 +6,7 @@
 //   h264:   4 clips of 10 s at 1080p to MP4 H.264 (an encoder that uses every core).
 // Runs are interleaved (1, 2, 1, 2, ...); each figure is the median of the
 // per-round ratios "2 at once / 1 at a time" (below 1: faster side by side).
+//   batch_slots_bench [rounds [case...]]     (cases: music mixed h264; default all)
 #include "converter/catalog/catalog_enumeration.h"
 #include "converter/catalog/format_catalog.h"
 #include "converter/worker/convert_thread.h"
@@ -137,7 +138,9 @@ int main(int argc, char** argv) {
     cases = {music, mixed, h264};
 
     std::printf("%d cores, %d rounds; ratio = 2 at once / 1 at a time\n", UsableCores(), rounds);
+    std::vector<std::string> wanted(argv + std::min(argc, 2), argv + argc);
     for (const Case& c : cases) {
+        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), c.name) == wanted.end()) continue;
         std::vector<double> ratios;
         for (int r = 0; r < rounds; ++r) {
             const double one = RunBatch(c.sources, c.preset, dir.file("out"), 1, window->Handle());
