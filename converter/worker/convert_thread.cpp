@@ -434,7 +434,14 @@ ConflictHandlers CConvertThread::ConflictQuestions() {
             return ConflictAnswer::AlwaysOverwrite;
         if (standing == kPolicyRenameAlways)
             return ConflictAnswer::AlwaysRename;
-        return OnUi([&] { return host_.AskAboutExistingOutput(existing, name, overwriteAllowed); });
+        const ConflictAnswer answer =
+            OnUi([&] { return host_.AskAboutExistingOutput(existing, name, overwriteAllowed); });
+        // Stored before the next file may ask, not only once this one's name is settled.
+        if (answer == ConflictAnswer::AlwaysOverwrite || answer == ConflictAnswer::AlwaysRename) {
+            const int32_t policy = answer == ConflictAnswer::AlwaysOverwrite ? kPolicyOverwriteAlways : kPolicyRenameAlways;
+            OnUi([&] { host_.SetStoredOverwritePolicy(policy); });
+        }
+        return answer;
     };
     handlers.storePolicy = [this](int32_t p) { OnUi([&] { host_.SetStoredOverwritePolicy(p); }); };
     return handlers;
