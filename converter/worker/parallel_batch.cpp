@@ -65,6 +65,9 @@ ParallelBatch::ParallelBatch(ConvertHost& host, WorkerTools tools, int workers)
 
 ParallelBatch::~ParallelBatch() {
     Stop();
+    // The list must not keep indexes that go with this object.
+    if (!reported_)
+        host_.TrackWorkerRows({}, nullptr);
     threads_.clear();
 }
 

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace converter;
@@ -128,6 +129,33 @@ TEST_F(ParallelE2E, TwoRowsConvertAtOnceAndStopEndsBothWithNothingLeft) {
         EXPECT_EQ(played, 1);
         EXPECT_FALSE(w.Rows()->IsConvertingRow(0));
         EXPECT_EQ(w.windowTitle(), "Corvina");
+    });
+}
+
+TEST_F(ParallelE2E, WithOneFileAtATimeRowsConvertInTurn) {
+    StoreSettings(1, false);  // where Auto would take two (MP3 uses one core)
+    RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
+        w.AddPaths({ShortSound(3), ShortSound(4), ShortSound(5)}, false);
+        ASSERT_TRUE(WaitUntilAdded(w));
+        Choose(w, "MP3", "Normal Quality");
+        qobject_cast<QComboBox*>(w.Control(kIdOutputFolder))->setEditText(QString::fromStdString(dir.file("out")));
+        std::vector<int> order;  // rows in the order they were first seen at work
+        int mostAtOnce = 0;
+        w.ExecuteCommand(kIdStart);
+        ASSERT_TRUE(WaitUntil([&] {
+            int busy = 0;
+            for (int row = 0; row < w.Rows()->Count(); ++row) {
+                const int32_t status = w.Rows()->Item(row)->status;
+                if (status != kStatusPreparing && status != kStatusConverting) continue;
+                ++busy;
+                if (std::find(order.begin(), order.end(), row) == order.end()) order.push_back(row);
+            }
+            mostAtOnce = std::max(mostAtOnce, busy);
+            return w.State() == BatchState::Idle;
+        }, 60000));
+        EXPECT_EQ(mostAtOnce, 1);
+        EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+        for (int row = 0; row < 3; ++row) EXPECT_EQ(w.Rows()->Item(row)->status, kStatusSucceeded) << row;
     });
 }
 
