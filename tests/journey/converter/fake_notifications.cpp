@@ -33,11 +33,6 @@ public slots:
     }
     QStringList GetCapabilities() { return {"actions", "body"}; }
     void CloseNotification(uint) {}
-    QString GetServerInformation(QString& vendor, QString& version, QString& spec) {
-        vendor = "tests";
-        version = spec = "1.2";
-        return "fake";
-    }
 
 private:
     QString record_;
