@@ -112,8 +112,9 @@ void MainWindow::OnBatchFinished() {
     EnterState(BatchState::Idle);
     setWindowTitle(QString::fromUtf8(kAppName));
     if (reports_.progress) reports_.progress(-1);
-    // Someone working elsewhere hears of the end; the window itself shows it.
-    if (reports_.ended && !isActiveWindow()) reports_.ended(tally_.Succeeded(), tally_.Failed());
+    // Someone working elsewhere hears of the end; the window itself shows it,
+    // and a window being closed has nothing left to bring back.
+    if (reports_.ended && !closing_ && !isActiveWindow()) reports_.ended(tally_.Succeeded(), tally_.Failed());
     if (!state_.saveToInputFolders && !state_.outputFolder.empty() && services_.addRecentFolder)
         services_.addRecentFolder(state_.outputFolder);
     // Adding to iTunes and shutting down come with their own parts.
