@@ -39,6 +39,7 @@ void ConverterSettings::Load(const platform::RegistryProfile& profile) {
     readInt("Thumbnail.Time", thumbnailTime);
     readInt("Thumbnail.cx", thumbnailWidth);
     readInt("Thumbnail.cy", thumbnailHeight);
+    readInt("SimultaneousConversions", simultaneousConversions);
     CheckThumbnailSize();
     recentFolders.Configure(kRecentFoldersSection, kRecentListSize, "%02d");
     recentFolders.showFullPath = true;
@@ -70,6 +71,7 @@ bool ConverterSettings::Save(platform::RegistryProfile& profile) const {
     profile.WriteInt(s, "Thumbnail.Time", thumbnailTime);
     profile.WriteInt(s, "Thumbnail.cx", thumbnailWidth);
     profile.WriteInt(s, "Thumbnail.cy", thumbnailHeight);
+    profile.WriteInt(s, "SimultaneousConversions", simultaneousConversions);
     recentFolders.Save(profile);
     recentFilters.Save(profile);
     return profile.CommitBatch();

@@ -43,6 +43,7 @@ struct ConverterSettings {
     int32_t thumbnailTime = 1000;           // "Thumbnail.Time"
     int32_t thumbnailWidth = 160;           // "Thumbnail.cx"
     int32_t thumbnailHeight = 90;           // "Thumbnail.cy"
+    int32_t simultaneousConversions = 0;    // "SimultaneousConversions", 0 for Auto
 
     // Reads every value with its current one as default, corrects the thumbnail
     // size, sets up both recent lists and reads them. Never fails.

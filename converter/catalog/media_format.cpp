@@ -123,6 +123,16 @@ bool AssignPreset(FormatPreset& preset, const PresetRecord& record) {
     return true;
 }
 
+bool EncoderUsesEveryCore(const FormatPreset& preset) {
+    const PresetRecord& p = preset.settings;
+    const uint32_t flags = p.flags | (preset.format ? preset.format->flags : 0);
+    if ((flags & kFormatHasVideo) && !(p.videoFlags & kPresetStreamOff) && preset.videoEntry &&
+        (preset.videoEntry->flags & kVideoThreads))
+        return true;
+    return (flags & kFormatHasAudio) && !(p.audioFlags & kPresetStreamOff) && preset.audioEntry &&
+           (preset.audioEntry->flags & kVideoThreads);
+}
+
 PresetRecord ResolvePreset(const MediaFormat& format, const FormatPreset& preset,
                            const tools::MediaStream* video, const tools::MediaStream* audio) {
     const PresetRecord& p = preset.settings;

@@ -76,6 +76,10 @@ bool AssignPreset(FormatPreset& preset, const PresetRecord& record);
 PresetRecord ResolvePreset(const MediaFormat& format, const FormatPreset& preset,
                            const tools::MediaStream* video, const tools::MediaStream* audio);
 
+// Whether the preset's encoder runs with several threads (and so uses every
+// core by itself), for a source with video and audio.
+bool EncoderUsesEveryCore(const FormatPreset& preset);
+
 // Fills the video and audio part of `params` from the preset and the source streams.
 // False only when an entry refuses the parameters.
 bool BuildEncodeParams(MediaFormat& format, tools::EncodeParams& params, const FormatPreset& preset,

@@ -12,7 +12,9 @@
 #include "converter/app/tool_environment.h"
 #include "converter/catalog/catalog_file.h"
 #include "converter/catalog/format_catalog.h"
+#include "converter/catalog/media_format.h"
 #include "converter/catalog/preset_labels.h"
+#include "batch_rows.h"
 #include "convert_status.h"
 #include "convert_thread.h"
 #include "item_media.h"
@@ -396,7 +398,9 @@ int RunCli(const CliOptions& o, const Console& console) {
         });
     }
 
-    const int jobs = o.jobs == 0 ? AutoJobs() : o.jobs;
+    // auto: as the window's Auto, one file per core unless the encoder takes every core itself.
+    const int jobs = o.jobs == 0 ? converter::SimultaneousConversions(0, AutoJobs(), catalog::EncoderUsesEveryCore(*preset))
+                                 : o.jobs;
     if (jobs > 1 && candidates.size() > 1 && !interrupted) {
         std::vector<JobFile> files;
         for (const Candidate& c : candidates)

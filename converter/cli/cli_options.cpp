@@ -265,7 +265,8 @@ Many files, many machines:
       --skip-existing       leave out files whose output already exists; they
                             are reported as skipped and do not fail the run
   -j, --jobs N|auto         convert N files at once, each worker in a process
-                            of its own (auto: one per core); default 1
+                            of its own (auto: one per core, or one at a time
+                            when the encoder uses every core); default 1
       --log FILE            append the --json events to FILE, one line each
 
 Information:

@@ -213,10 +213,11 @@ void FileListDelegate::PaintStatus(QPainter* painter, const QRect& cell, const Q
     painter->drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       metrics.elidedText(text, Qt::ElideRight, inner.width()));
     const FileListModel* model = view_->Model();
-    const int mode = model->ProgressModeOfCurrent();
-    const int64_t total = model->ProgressTotal();
-    if (index.row() != model->CurrentRow() || mode == kProgressNone || total <= 0) return;
-    const int64_t done = model->ProgressDone();
+    const FileListModel::BarFigures figures = model->BarOf(index.row());
+    const int mode = figures.mode;
+    const int64_t total = figures.total;
+    if (mode == kProgressNone || total <= 0) return;
+    const int64_t done = figures.done;
     const QRect bar = ProgressBarRect(cell);
     DrawStrip(painter, BarStripOf(BarStyle::Track), bar);
     const int filled = FilledWidth(bar.width(), done, total);

@@ -102,8 +102,10 @@ void FileListModel::DeleteRow(int row) {
     beginRemoveRows(QModelIndex(), row, row);
     std::unique_ptr<converter::ConvertItem> doomed = std::move(rows_[row].item);
     rows_.erase(rows_.begin() + row);
-    const int current = CurrentRow();
-    if (current >= 0 && row <= current) SetCurrentRow(current - 1);
+    for (std::atomic<int>* index : TrackedIndexes()) {
+        const int current = index->load();
+        if (current >= 0 && row <= current) index->store(current - 1);
+    }
     endRemoveRows();
     doomed.reset();
     CountChanged();
@@ -113,26 +115,29 @@ void FileListModel::DeleteAll() {
     if (rows_.empty()) return;
     beginResetModel();
     rows_.clear();
-    if (CurrentRow() >= 0) SetCurrentRow(-1);
+    for (std::atomic<int>* index : TrackedIndexes())
+        if (index->load() >= 0) index->store(-1);
     endResetModel();
     CountChanged();
 }
 
 bool FileListModel::MoveRow(int row, int destination) {
     if (!ValidRow(row) || destination < 0 || destination > Count()) return false;
-    const int current = CurrentRow();
-    if (destination == row || destination == row + 1 || row == current) return false;
+    if (destination == row || destination == row + 1 || IsConvertingRow(row)) return false;
     if (!beginMoveRows(QModelIndex(), row, row, QModelIndex(), destination)) return false;
     // The item travels with its cells and icon; it is never destroyed on the way.
     Row moving = std::move(rows_[row]);
     rows_.erase(rows_.begin() + row);
     const int target = destination < row ? destination : destination - 1;
     rows_.insert(rows_.begin() + target, std::move(moving));
-    if (current >= 0) {
-        if (row < current && target >= current)
-            SetCurrentRow(current - 1);
+    for (std::atomic<int>* index : TrackedIndexes()) {
+        const int current = index->load();
+        if (current < 0) continue;
+        // The last row handed out may itself move: rows after it then come first.
+        if (row <= current && target >= current && row != target)
+            index->store(current - 1);
         else if (row > current && target <= current)
-            SetCurrentRow(current + 1);
+            index->store(current + 1);
     }
     endMoveRows();
     return true;
@@ -161,8 +166,13 @@ void FileListModel::SetRowStatus(int row, int32_t status) {
     r.item->status = status;
     r.cells[kColumnStatus] = QString::fromStdString(look.text);
     r.icon = look.icon;
-    progressMode_.store(look.mode);
-    if (look.mode != kProgressNone) progressDone_.store(0);
+    if (IsWorkerRow(row)) {
+        r.bar.mode = look.mode;
+        if (look.mode != kProgressNone) r.bar.done = 0;
+    } else {
+        progressMode_.store(look.mode);
+        if (look.mode != kProgressNone) progressDone_.store(0);
+    }
     // The icon, the Output link and the status cell may all change.
     emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
     emit statusCellChanged(row);
@@ -181,10 +191,58 @@ void FileListModel::SetProgressDone(int64_t done) {
 }
 
 void FileListModel::SetStatusText(int row, const QString& text, int64_t done) {
-    if (done != -1) progressDone_.store(done);
+    if (done != -1) {
+        if (IsWorkerRow(row))
+            rows_[row].bar.done = done;
+        else
+            progressDone_.store(done);
+    }
     if (!ValidRow(row)) return;
     rows_[row].cells[kColumnStatus] = text;
     CellChanged(row, kColumnStatus);
+}
+
+void FileListModel::TrackWorkerRows(std::vector<std::atomic<int>*> rows, std::atomic<int>* lastStarted) {
+    workerRows_ = std::move(rows);
+    lastStarted_ = lastStarted;
+    for (Row& r : rows_) r.bar = BarFigures{};
+}
+
+bool FileListModel::IsWorkerRow(int row) const {
+    if (!ValidRow(row)) return false;
+    for (const std::atomic<int>* index : workerRows_)
+        if (index->load() == row) return true;
+    return false;
+}
+
+std::vector<std::atomic<int>*> FileListModel::TrackedIndexes() const {
+    std::vector<std::atomic<int>*> indexes{current_};
+    indexes.insert(indexes.end(), workerRows_.begin(), workerRows_.end());
+    if (lastStarted_) indexes.push_back(lastStarted_);
+    return indexes;
+}
+
+void FileListModel::SetRowProgressTotal(int row, int64_t total) {
+    if (!IsWorkerRow(row)) {
+        SetProgressTotal(total);
+        return;
+    }
+    rows_[row].bar.total = total;
+}
+
+void FileListModel::SetRowProgressDone(int row, int64_t done) {
+    if (!IsWorkerRow(row)) {
+        SetProgressDone(done);
+        return;
+    }
+    rows_[row].bar.done = done;
+    CellChanged(row, kColumnStatus);
+}
+
+FileListModel::BarFigures FileListModel::BarOf(int row) const {
+    if (row >= 0 && row == CurrentRow()) return {progressMode_.load(), progressTotal_.load(), progressDone_.load()};
+    if (IsWorkerRow(row)) return rows_[row].bar;
+    return {};
 }
 
 void FileListModel::SetBusy(bool busy) {

@@ -82,6 +82,23 @@ public:
     void SetCurrentRow(int row) { current_->store(row); }
     void UseCurrentRowOf(std::atomic<int>* index) { current_ = index ? index : &ownCurrent_; }
 
+    // Several rows converting at once: the workers' row indexes and the last row
+    // handed out, kept in step like the current row; each worker's row has
+    // progress figures of its own. None (the default) when one worker runs.
+    void TrackWorkerRows(std::vector<std::atomic<int>*> rows, std::atomic<int>* lastStarted);
+    bool IsWorkerRow(int row) const;
+    // The current row or one of the workers'.
+    bool IsConvertingRow(int row) const { return (row >= 0 && row == CurrentRow()) || IsWorkerRow(row); }
+    void SetRowProgressTotal(int row, int64_t total);
+    void SetRowProgressDone(int row, int64_t done);
+    // The figures of the bar in a row's status cell (mode kProgressNone: no bar).
+    struct BarFigures {
+        int mode = kProgressNone;
+        int64_t total = 0;
+        int64_t done = 0;
+    };
+    BarFigures BarOf(int row) const;
+
     int64_t ProgressTotal() const { return progressTotal_.load(); }
     int64_t ProgressDone() const { return progressDone_.load(); }
     int ProgressModeOfCurrent() const { return progressMode_.load(); }
@@ -97,15 +114,20 @@ private:
         std::unique_ptr<converter::ConvertItem> item;
         std::array<QString, kColumnCount> cells;
         int icon = kIconNone;
+        BarFigures bar;  // a worker's row, when several convert at once
     };
 
     bool ValidRow(int row) const { return row >= 0 && row < Count(); }
     void CellChanged(int row, int column);
     void CountChanged();
+    // Every index the list keeps in step: the current row's, the workers', the last started.
+    std::vector<std::atomic<int>*> TrackedIndexes() const;
 
     std::vector<Row> rows_;
     std::atomic<int> ownCurrent_{-1};
     std::atomic<int>* current_ = &ownCurrent_;
+    std::vector<std::atomic<int>*> workerRows_;
+    std::atomic<int>* lastStarted_ = nullptr;
     std::atomic<int64_t> progressTotal_{0};
     std::atomic<int64_t> progressDone_{0};
     std::atomic<int> progressMode_{kProgressNone};

@@ -115,7 +115,7 @@ void FileListView::SelectRow(int row) {
 void FileListView::RemoveRow(int row) {
     const converter::ConvertItem* item = model_->Item(row);
     if (!item) return;
-    if (row == model_->CurrentRow()) {
+    if (model_->IsConvertingRow(row)) {
         // The worker must let go of the item before the row goes.
         emit command(kCommandStop);
         row = model_->RowOfItem(item);

@@ -61,6 +61,12 @@ public:
     void SetRowStatus(int row, int32_t status) override { w_.Rows()->SetRowStatus(row, status); }
     void SetProgressTotal(int64_t total) override { w_.Rows()->SetProgressTotal(total); }
     void SetProgressDone(int64_t done) override { w_.Rows()->SetProgressDone(done); }
+    void SetRowProgressTotal(int row, int64_t total) override { w_.Rows()->SetRowProgressTotal(row, total); }
+    void SetRowProgressDone(int row, int64_t done) override { w_.Rows()->SetRowProgressDone(row, done); }
+    void TrackWorkerRows(const std::vector<std::atomic<int>*>& rows, std::atomic<int>* lastStarted) override {
+        w_.Rows()->TrackWorkerRows(rows, lastStarted);
+    }
+    void ShowWorkerProgress(int worker, int row, int percent) override { w_.ShowWorkerProgress(worker, row, percent); }
     void SetStatusText(int row, const std::string& text, int64_t done) override {
         w_.Rows()->SetStatusText(row, ToQ(text), done);
     }
@@ -85,7 +91,7 @@ public:
         return w_.services_.askOverwrite(&w_, existingPath, name, overwriteAllowed);
     }
     int64_t CallbackWindow() override { return w_.services_.callbackWindow; }
-    void ConvertItemDone(int, ConvertItem*) override {}
+    void ConvertItemDone(int, ConvertItem* item) override { w_.FileConverted(item); }
     void ConvertDone() override { w_.OnBatchFinished(); }
 
 private:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "converter/mainwindow/main_commands.h"
+#include "converter/worker/batch_tally.h"
 #include "converter/worker/convert_host.h"
 
 #include <QDialog>
@@ -139,6 +140,15 @@ public:
         std::function<void()> shutdown;
     };
     void SetAfterBatchActions(AfterBatchActions actions) { afterBatch_ = std::move(actions); }
+    // Where a batch is followed from outside the window: its overall progress
+    // (0 to 1; negative once it is over) and, when it ends while the window is
+    // not active, the counts of files that succeeded and failed.
+    struct BatchReports {
+        std::function<void(double fraction)> progress;
+        std::function<void(int succeeded, int failed)> ended;
+    };
+    void SetBatchReports(BatchReports reports) { reports_ = std::move(reports); }
+    const BatchTally& Tally() const { return tally_; }
 
     // Adding sources. AddPaths, AddPath and AddFolder return at once: the files
     // are probed in the background and their rows appear in the order given.
@@ -233,6 +243,8 @@ private:
 
     // Reports of the worker, on the user-interface thread.
     void ShowBatchProgress(int row, int percent);
+    void ShowWorkerProgress(int worker, int row, int percent);
+    void FileConverted(const ConvertItem* item);
 
     // Adding in the background.
     void CreateLoader();
@@ -251,6 +263,8 @@ private:
     std::function<bool()> formatSelected_;
     std::function<std::shared_ptr<catalog::FormatPreset>()> selectedPreset_;
     AfterBatchActions afterBatch_;
+    BatchReports reports_;
+    BatchTally tally_;
     int filterIndex_ = 0;
     bool closing_ = false;
     BatchState batchState_ = BatchState::Idle;

@@ -8,16 +8,23 @@
 #include "converter/app/placeholder_window.h"
 #include "converter/catalog/catalog_file.h"
 #include "converter/catalog/format_catalog.h"
+#include "converter/catalog/media_format.h"
 #include "converter/mainwindow/action_commands.h"
 #include "converter/mainwindow/format_chooser.h"
 #include "converter/mainwindow/format_commands.h"
 #include "converter/mainwindow/main_ids.h"
 #include "converter/mainwindow/update_command.h"
+#include "converter/worker/batch_rows.h"
+#include "converter/worker/batch_tally.h"
 #include "converter/worker/conflict_dialog.h"
 #include "converter/worker/convert_item.h"
 #include "converter/worker/convert_thread.h"
 #include "converter/worker/item_media.h"
+#include "converter/worker/parallel_batch.h"
 #include "converter/worker/tool_message_window.h"
+#include "common/desktop/app_registration.h"
+#include "common/desktop/desktop_notification.h"
+#include "common/desktop/launcher_progress.h"
 #include "platform/desktop.h"
 #include "common/playlist/path_list.h"
 #include "shellext/shell_extension_registrar.h"
@@ -39,6 +46,17 @@ public:
 
 private:
     CConvertThread thread_;
+};
+
+// A batch of several conversion workers side by side.
+class ParallelWorker final : public BatchWorker {
+public:
+    ParallelWorker(ConvertHost& host, WorkerTools tools, int workers) : batch_(host, std::move(tools), workers) {}
+    bool StartBatch() override { return batch_.StartBatch(); }
+    void Stop() override { batch_.Stop(); }
+
+private:
+    ParallelBatch batch_;
 };
 
 }  // namespace
@@ -78,13 +96,14 @@ std::string CommandLineOutputFolder(const ConverterCommandLine& commandLine) {
 }
 
 GeneralSettings GeneralFromSettings(const ConverterSettings& s) {
-    return GeneralSettings{s.defaultFilter, s.checkForUpdates != 0, s.overwriteMode};
+    return GeneralSettings{s.defaultFilter, s.checkForUpdates != 0, s.overwriteMode, s.simultaneousConversions};
 }
 
 void StoreGeneral(const GeneralSettings& general, ConverterSettings& s) {
     s.defaultFilter = general.defaultFilter;
     s.checkForUpdates = general.checkForUpdates;
     s.overwriteMode = general.overwriteMode;
+    s.simultaneousConversions = general.simultaneousConversions;
 }
 
 std::string AddFolderFilterChoices(const ConverterSettings& settings) {
@@ -114,9 +133,14 @@ MainWindowServices AppServices(ConverterApp& app) {
     s.sizeCell = [](const ConvertItem& item) {
         return tools::FormatKilobytes(item.sourceInfo.size);
     };
-    s.makeWorker = [workerTools = WorkerTools{tools.EncoderPath(), tools.PresetsFolder(), tools.ProberPath()}](
-                       ConvertHost& host) -> std::unique_ptr<BatchWorker> {
-        return std::make_unique<ConvertThreadWorker>(host, workerTools);
+    // The setting is read at each Start: a change on the Settings sheet counts from the next batch.
+    s.makeWorker = [workerTools = WorkerTools{tools.EncoderPath(), tools.PresetsFolder(), tools.ProberPath()},
+                    &settings](ConvertHost& host) -> std::unique_ptr<BatchWorker> {
+        const std::shared_ptr<catalog::FormatPreset> preset = host.SelectedPreset();
+        const int workers = SimultaneousConversions(settings.simultaneousConversions, UsableCores(),
+                                                    preset && catalog::EncoderUsesEveryCore(*preset));
+        if (workers <= 1) return std::make_unique<ConvertThreadWorker>(host, workerTools);
+        return std::make_unique<ParallelWorker>(host, workerTools, workers);
     };
     s.readPlaylist = [](const std::string& path, std::vector<std::string>& entries) {
         entries = playlist::ReadPathList(path);
@@ -146,6 +170,32 @@ MainWindowServices AppServices(ConverterApp& app) {
     s.thumbnailSize = QSize(settings.thumbnailWidth, settings.thumbnailHeight);
     s.iTunesInstalled = tools.ITunesInstalled();
     return s;
+}
+
+void AttachBatchReports(MainWindow& window) {
+    const desktop::AppIdentity identity = desktop::CorvinaIdentity();
+    const QString desktopId = QString::fromStdString(identity.desktopId);
+    auto* notice = new desktop::DesktopNotification(QString::fromUtf8(kAppName), QString::fromStdString(identity.iconName),
+                                                    desktopId.chopped(int(sizeof ".desktop") - 1), &window);
+    MainWindow* w = &window;
+    QObject::connect(notice, &desktop::DesktopNotification::activated, w, [w] {
+        if (w->isMinimized()) w->showNormal();
+        w->raise();
+        w->activateWindow();
+    });
+    auto launcher = std::make_shared<desktop::LauncherProgress>(desktopId);
+    MainWindow::BatchReports reports;
+    reports.progress = [launcher](double fraction) {
+        if (fraction < 0)
+            launcher->Clear();
+        else
+            launcher->Show(fraction);
+    };
+    reports.ended = [notice](int succeeded, int failed) {
+        const BatchNotice text = NoticeForBatch(succeeded, failed);
+        notice->Show(QString::fromStdString(text.summary), QString::fromStdString(text.body));
+    };
+    window.SetBatchReports(std::move(reports));
 }
 
 std::unique_ptr<MainWindow> MakeMainWindow(ConverterApp& app, catalog::FormatCatalog& catalog,
@@ -189,6 +239,7 @@ std::unique_ptr<MainWindow> MakeMainWindow(ConverterApp& app, catalog::FormatCat
         }
     });
     InstallActionCommands(*w, DesktopActionServices());
+    AttachBatchReports(*w);
     QObject::connect(w, &MainWindow::stateHandedBack, w, [&settings, w](const MainWindowState& handed) {
         StoreWindowState(handed, settings);
         settings.addFilesFilterIndex = w->FilterIndex();

@@ -42,6 +42,10 @@ MainWindowServices AppServices(ConverterApp& app);
 std::unique_ptr<MainWindow> MakeMainWindow(ConverterApp& app, catalog::FormatCatalog& catalog,
                                            ShellExtensionRegistrar& registrar);
 
+// A batch's overall progress on the program's taskbar entry, and the desktop
+// notification at its end whose click brings the window back.
+void AttachBatchReports(MainWindow& window);
+
 // Runs the main window modally (as the encoder's callback window) and hands its
 // state back to the settings.
 int RunMainWindow(ConverterApp& app, catalog::FormatCatalog& catalog);

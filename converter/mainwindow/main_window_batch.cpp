@@ -66,6 +66,7 @@ void MainWindow::OnStart() {
         }
     }
     EnterState(BatchState::Converting);
+    tally_.Begin();
     worker_ = services_.makeWorker ? services_.makeWorker(ConversionHost()) : nullptr;
     if (!worker_ || !worker_->StartBatch()) {
         // Nothing runs: back to idle rather than stuck in Converting.
@@ -88,7 +89,20 @@ void MainWindow::OnStop() {
 }
 
 void MainWindow::ShowBatchProgress(int row, int percent) {
-    setWindowTitle(QString::fromStdString(filelist::BatchCaption(kAppName, row, percent, Rows()->Count())));
+    ShowWorkerProgress(0, row, percent);
+}
+
+void MainWindow::ShowWorkerProgress(int worker, int row, int percent) {
+    tally_.WorkerProgress(worker, row, percent);
+    // With several files at once the title names the first of them.
+    setWindowTitle(QString::fromStdString(
+        filelist::BatchCaption(kAppName, tally_.CaptionRow(), tally_.CaptionPercent(), Rows()->Count())));
+    if (reports_.progress && worker_) reports_.progress(tally_.Overall(Rows()->Count()));
+}
+
+void MainWindow::FileConverted(const ConvertItem* item) {
+    if (item) tally_.FileDone(item->status);
+    if (reports_.progress && worker_) reports_.progress(tally_.Overall(Rows()->Count()));
 }
 
 void MainWindow::OnBatchFinished() {
@@ -97,6 +111,10 @@ void MainWindow::OnBatchFinished() {
     retired_ = std::move(worker_);
     EnterState(BatchState::Idle);
     setWindowTitle(QString::fromUtf8(kAppName));
+    if (reports_.progress) reports_.progress(-1);
+    // Someone working elsewhere hears of the end; the window itself shows it,
+    // and a window being closed has nothing left to bring back.
+    if (reports_.ended && !closing_ && !isActiveWindow()) reports_.ended(tally_.Succeeded(), tally_.Failed());
     if (!state_.saveToInputFolders && !state_.outputFolder.empty() && services_.addRecentFolder)
         services_.addRecentFolder(state_.outputFolder);
     // Adding to iTunes and shutting down come with their own parts.

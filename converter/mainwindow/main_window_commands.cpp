@@ -199,8 +199,10 @@ void MainWindow::ShowMessage(const QString& text) {
 
 void MainWindow::OnRemove() {
     CancelAdding();
-    const int current = Rows()->CurrentRow();
-    if (worker_ && current >= 0 && list_->selectionModel()->isRowSelected(current, QModelIndex())) OnStop();
+    bool convertingSelected = false;
+    for (int row = 0; row < Rows()->Count() && !convertingSelected; ++row)
+        convertingSelected = Rows()->IsConvertingRow(row) && list_->selectionModel()->isRowSelected(row, QModelIndex());
+    if (worker_ && convertingSelected) OnStop();
     const std::lock_guard<std::mutex> lock(FileListLock());
     for (int row = list_->FirstSelectedRow(); row >= 0 && Rows()->Count() > 0; row = list_->FirstSelectedRow())
         Rows()->DeleteRow(row);

@@ -1,15 +1,20 @@
 #include "converter/mainwindow/settings_sheet.h"
 
 #include "common/widgets/control_id.h"
+#include "converter/worker/batch_rows.h"
 #include "shellext/shell_extension_registrar.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace converter {
 
@@ -40,6 +45,22 @@ CSettingsPage1::CSettingsPage1(const GeneralSettings& values, ShellExtensionRegi
     widgets::SetControlId(explorer_, kIdExplorerMenu);
     explorer_->setChecked(registrar_.IsExtensionRegistered() > 0);
     for (QCheckBox* box : {updates_, overwrite_, rename_, explorer_}) layout->addWidget(box);
+    layout->addSpacing(8);
+
+    // Auto, then 1 to the number of cores; a stored count above that shows as the top one.
+    auto* simultaneousRow = new QHBoxLayout;
+    auto* simultaneousLabel = new QLabel(QStringLiteral("Simultaneous conversions:"), this);
+    simultaneous_ = new QComboBox(this);
+    widgets::SetControlId(simultaneous_, kIdSimultaneous);
+    simultaneous_->addItem(QStringLiteral("Auto"), 0);
+    const int cores = UsableCores();
+    for (int n = 1; n <= cores; ++n) simultaneous_->addItem(QString::number(n), n);
+    simultaneous_->setCurrentIndex(values.simultaneousConversions <= 0 ? 0 : std::min(values.simultaneousConversions, cores));
+    simultaneousLabel->setBuddy(simultaneous_);
+    simultaneousRow->addWidget(simultaneousLabel);
+    simultaneousRow->addWidget(simultaneous_);
+    simultaneousRow->addStretch(1);
+    layout->addLayout(simultaneousRow);
     layout->addStretch(1);
 
     // At most one of the two overwrite rules; both may be off.
@@ -58,6 +79,7 @@ GeneralSettings CSettingsPage1::Apply(const GeneralSettings& before) {
     after.overwriteMode = 0;
     if (overwrite_->isChecked()) after.overwriteMode = 2;
     if (rename_->isChecked()) after.overwriteMode = 4;
+    after.simultaneousConversions = simultaneous_->currentData().toInt();
     registrar_.SetExtensionRegistered(explorer_->isChecked());
     return after;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 
 namespace shellext {
@@ -23,12 +24,14 @@ constexpr int kIdCheckForUpdates = 1057;
 constexpr int kIdAlwaysOverwrite = 1101;
 constexpr int kIdAlwaysRename = 2219;
 constexpr int kIdExplorerMenu = 1050;
+constexpr int kIdSimultaneous = 1103;
 
 // The values the page shows and changes.
 struct GeneralSettings {
     std::string defaultFilter;
     bool checkForUpdates = true;
     int32_t overwriteMode = 0;  // 0 ask, 2 always overwrite, 4 always rename
+    int32_t simultaneousConversions = 0;  // 0 Auto, else 1 to the number of cores
 };
 
 class CSettingsPage1 : public QWidget {
@@ -47,6 +50,7 @@ private:
     QCheckBox* overwrite_;
     QCheckBox* rename_;
     QCheckBox* explorer_;
+    QComboBox* simultaneous_;
 };
 
 class CSettingsSheet : public QDialog {

@@ -5,9 +5,11 @@
 // not wait for the batch (CConvertThread::Stop) from inside one of these calls.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace catalog {
 class FormatPreset;
@@ -43,8 +45,16 @@ public:
     virtual void SetRowStatus(int row, int32_t status) = 0;
     virtual void SetProgressTotal(int64_t total) = 0;
     virtual void SetProgressDone(int64_t done) = 0;
+    // The same for a given row, for hosts that show several rows converting at once.
+    virtual void SetRowProgressTotal(int /*row*/, int64_t total) { SetProgressTotal(total); }
+    virtual void SetRowProgressDone(int /*row*/, int64_t done) { SetProgressDone(done); }
     virtual void SetStatusText(int row, const std::string& text, int64_t done) = 0;
     virtual void ShowBatchProgress(int row, int percent) = 0;
+    // The same from one of several workers converting side by side.
+    virtual void ShowWorkerProgress(int /*worker*/, int row, int percent) { ShowBatchProgress(row, percent); }
+    // The row indexes of several workers converting side by side and the last
+    // row handed out, for the list to keep in step when rows move; none at the end.
+    virtual void TrackWorkerRows(const std::vector<std::atomic<int>*>& /*rows*/, std::atomic<int>* /*lastStarted*/) {}
     virtual void SetBusy(bool busy) = 0;
     virtual void SetCellText(int row, int column, const std::string& text) = 0;  // cells 3, 4, 5
 

@@ -1,5 +1,6 @@
 #include "convert_thread.h"
 
+#include "batch_rows.h"
 #include "convert_job.h"
 #include "converter/catalog/media_format.h"
 #include "convert_status.h"
@@ -107,7 +108,19 @@ std::atomic<int>& CurrentConvertRow() {
 }
 
 CConvertThread::CConvertThread(ConvertHost& host, WorkerTools tools, QObject* parent)
-    : QObject(parent), host_(host), tools_(std::move(tools)), done_(std::make_shared<std::atomic<bool>>(false)) {}
+    : CConvertThread(host, std::move(tools), WorkerSlot{}, parent) {}
+
+// A lone worker walks the list with the process's row index; one of several
+// has an index and a progress throttle of its own, so that no row starves.
+CConvertThread::CConvertThread(ConvertHost& host, WorkerTools tools, WorkerSlot slot, QObject* parent)
+    : QObject(parent),
+      host_(host),
+      tools_(std::move(tools)),
+      slot_(slot),
+      row_(slot.rows ? slot.rows->RowOf(slot.index) : CurrentConvertRow()),
+      ownLastTick_(INT64_MIN),
+      lastTick_(slot.rows ? ownLastTick_ : g_lastTickMs),
+      done_(std::make_shared<std::atomic<bool>>(false)) {}
 
 CConvertThread::~CConvertThread() {
     if (running_)
@@ -194,32 +207,32 @@ void CConvertThread::SetStatus(int32_t status) {
     OnUi([&] {
         if (current_)
             current_->status = status;
-        host_.SetRowStatus(CurrentConvertRow(), status);
+        host_.SetRowStatus(row_, status);
     });
 }
 
 void CConvertThread::SetOutputName(const std::string& name) {
-    OnUi([&] { host_.SetCellText(CurrentConvertRow(), 3, name); });
+    OnUi([&] { host_.SetCellText(row_, 3, name); });
 }
 
 void CConvertThread::SetTimes(int64_t firstUs, int64_t secondUs) {
-    OnUi([&] { host_.SetCellText(CurrentConvertRow(), 4, FormatTimesCell(firstUs, secondUs)); });
+    OnUi([&] { host_.SetCellText(row_, 4, FormatTimesCell(firstUs, secondUs)); });
 }
 
 void CConvertThread::SetSizes(int64_t firstBytes, int64_t secondBytes) {
-    OnUi([&] { host_.SetCellText(CurrentConvertRow(), 5, FormatSizesCell(firstBytes, secondBytes)); });
+    OnUi([&] { host_.SetCellText(row_, 5, FormatSizesCell(firstBytes, secondBytes)); });
 }
 
 void CConvertThread::SetBarDuration(int64_t value) {
-    OnUi([&] { host_.SetProgressTotal(value); });
+    OnUi([&] { host_.SetRowProgressTotal(row_, value); });
 }
 
 void CConvertThread::SetBarPosition(int64_t value) {
-    OnUi([&] { host_.SetProgressDone(value); });
+    OnUi([&] { host_.SetRowProgressDone(row_, value); });
 }
 
 void CConvertThread::SetStatusTextAndDone(const std::string& text, int64_t done) {
-    OnUi([&] { host_.SetStatusText(CurrentConvertRow(), text, done); });
+    OnUi([&] { host_.SetStatusText(row_, text, done); });
 }
 
 // --- The tool's records (user-interface thread) ------------------------------
@@ -252,15 +265,15 @@ int32_t CConvertThread::OnToolEvent(void* /*sender*/, int32_t kind, int32_t coun
 
 void CConvertThread::ProgressTick() {
     const int64_t now = NowMs();
-    const int64_t last = g_lastTickMs.load();
+    const int64_t last = lastTick_.load();
     if (last != INT64_MIN && now - last < kProgressTickMs)
         return;
-    g_lastTickMs.store(now);
+    lastTick_.store(now);
 
     const int64_t total = progress_.value[tools::kProgressTotal];
     const int64_t position = progress_.value[tools::kProgressPosition];
     const int64_t bytes = progress_.value[tools::kProgressBytes];
-    const int row = CurrentConvertRow();
+    const int row = row_;
     if (current_ && current_->status == kStatusConverting)
         SetStatusTextAndDone(StatusText(kStatusConverting), PositionHundredths(position));
     SetTimes(total, position);
@@ -273,10 +286,13 @@ void CConvertThread::ProgressTick() {
 
 void CConvertThread::RunBatch() {
     int32_t policy = OnUi([&] { return PolicyFromStoredSetting(host_.StoredOverwritePolicy()); });
-    CurrentConvertRow() = 0;
+    if (!slot_.rows)
+        row_ = 0;
     while (StopFlag() == 0) {
         ConvertItem* item = OnUi([&]() -> ConvertItem* {
-            const int row = CurrentConvertRow();
+            if (slot_.rows)
+                slot_.rows->Claim(slot_.index, host_.RowCount());
+            const int row = row_;
             if (row < 0 || row >= host_.RowCount())
                 return nullptr;
             ConvertItem* it = host_.ItemAt(row);
@@ -287,7 +303,7 @@ void CConvertThread::RunBatch() {
             it->preset = host_.SelectedPreset();
             current_ = it;
             host_.ShowBatchProgress(row, 0);
-            host_.SetProgressDone(0);
+            host_.SetRowProgressDone(row, 0);
             host_.SetBusy(true);
             return it;
         });
@@ -307,15 +323,16 @@ void CConvertThread::RunBatch() {
         } else if (StatusForResult(r) >= 0) {
             SetStatus(StatusForResult(r));
         }
-        platform::SendWindowMessage(this, kWmConvertItem, CurrentConvertRow(), reinterpret_cast<intptr_t>(item));
+        platform::SendWindowMessage(this, kWmConvertItem, row_, reinterpret_cast<intptr_t>(item));
         if (r == kResultStopped)
             break;
-        ++CurrentConvertRow();
+        if (!slot_.rows)
+            ++row_;
     }
     OnUi([&] {
         host_.SetBusy(false);
         host_.ShowBatchProgress(-1, -1);
-        CurrentConvertRow() = -1;
+        row_ = -1;
         current_ = nullptr;
     });
 }
@@ -361,12 +378,7 @@ int CConvertThread::ConvertOne(ConvertItem& item, int32_t& policy) {
     auto storePath = [&] { OnUi([&] { item.outputPath = outputPath; }); };
     storePath();
 
-    ConflictHandlers handlers;
-    handlers.ask = [this](const std::string& existing, std::string& name, bool overwriteAllowed) {
-        return OnUi([&] { return host_.AskAboutExistingOutput(existing, name, overwriteAllowed); });
-    };
-    handlers.storePolicy = [this](int32_t p) { OnUi([&] { host_.SetStoredOverwritePolicy(p); }); };
-    if (!ResolveOutputConflict(outputPath, policy, handlers, job.sourcePath))
+    if (!ResolveOutputConflict(outputPath, policy, ConflictQuestions(), job.sourcePath))
         return kResultCanceled;
     storePath();
     SetOutputName(fs::path(outputPath).filename().string());
@@ -409,6 +421,32 @@ int CConvertThread::FillParams(tools::EncodeParams& params, const std::string& t
     return 0;
 }
 
+ConflictHandlers CConvertThread::ConflictQuestions() {
+    ConflictHandlers handlers;
+    handlers.ask = [this](const std::string& existing, std::string& name, bool overwriteAllowed) {
+        if (!slot_.questions)
+            return OnUi([&] { return host_.AskAboutExistingOutput(existing, name, overwriteAllowed); });
+        // One question at a time; the others' files wait here, on their own threads.
+        const std::lock_guard<std::mutex> lock(*slot_.questions);
+        // An "always" answer given to another file meanwhile answers this one too.
+        const int32_t standing = PolicyFromStoredSetting(OnUi([&] { return host_.StoredOverwritePolicy(); }));
+        if (standing == kPolicyOverwriteAlways)
+            return ConflictAnswer::AlwaysOverwrite;
+        if (standing == kPolicyRenameAlways)
+            return ConflictAnswer::AlwaysRename;
+        const ConflictAnswer answer =
+            OnUi([&] { return host_.AskAboutExistingOutput(existing, name, overwriteAllowed); });
+        // Stored before the next file may ask, not only once this one's name is settled.
+        if (answer == ConflictAnswer::AlwaysOverwrite || answer == ConflictAnswer::AlwaysRename) {
+            const int32_t policy = answer == ConflictAnswer::AlwaysOverwrite ? kPolicyOverwriteAlways : kPolicyRenameAlways;
+            OnUi([&] { host_.SetStoredOverwritePolicy(policy); });
+        }
+        return answer;
+    };
+    handlers.storePolicy = [this](int32_t p) { OnUi([&] { host_.SetStoredOverwritePolicy(p); }); };
+    return handlers;
+}
+
 // Puts the finished temporary file under the output name in one step: the old
 // file (when replacing is allowed) stays whole until the new one takes its place.
 // A file that appeared under the name during the conversion is not replaced
@@ -424,12 +462,7 @@ int CConvertThread::MoveToOutput(const std::string& tempPath, std::string& outpu
             return kResultSucceeded;
         if (rc != EEXIST)
             return kResultFailed;
-        ConflictHandlers handlers;
-        handlers.ask = [this](const std::string& existing, std::string& name, bool overwriteAllowed) {
-            return OnUi([&] { return host_.AskAboutExistingOutput(existing, name, overwriteAllowed); });
-        };
-        handlers.storePolicy = [this](int32_t p) { OnUi([&] { host_.SetStoredOverwritePolicy(p); }); };
-        if (!ResolveOutputConflict(outputPath, policy, handlers, sourcePath))
+        if (!ResolveOutputConflict(outputPath, policy, ConflictQuestions(), sourcePath))
             return kResultCanceled;
         SetOutputName(fs::path(outputPath).filename().string());
     }

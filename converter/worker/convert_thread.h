@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -43,10 +44,23 @@ struct WorkerTools {
 // are inserted or removed before it.
 std::atomic<int>& CurrentConvertRow();
 
+class BatchRows;
+struct ConflictHandlers;
+
+// One of several workers on the same list: it takes its rows from `rows` and
+// keeps its own row index there; `questions` lets one "Rename or Overwrite?"
+// be asked at a time.
+struct WorkerSlot {
+    BatchRows* rows = nullptr;
+    int index = 0;
+    std::mutex* questions = nullptr;
+};
+
 class CConvertThread : public QObject, public tools::ToolListener, public platform::MessageTarget {
     Q_OBJECT
 public:
     CConvertThread(ConvertHost& host, WorkerTools tools, QObject* parent = nullptr);
+    CConvertThread(ConvertHost& host, WorkerTools tools, WorkerSlot slot, QObject* parent = nullptr);
     ~CConvertThread() override;  // stops a running batch first
 
     // Starts the batch on its own thread; false when that cannot be done.
@@ -84,6 +98,7 @@ private:
     void SetStatusTextAndDone(const std::string& text, int64_t done);
     void ProgressTick();
 
+    ConflictHandlers ConflictQuestions();
     int MoveToOutput(const std::string& tempPath, std::string& outputPath, int32_t& policy,
                      const std::string& sourcePath);
     void ProbeOutput(ConvertItem& item);
@@ -91,6 +106,10 @@ private:
 
     ConvertHost& host_;
     WorkerTools tools_;
+    WorkerSlot slot_;
+    std::atomic<int>& row_;                // the row being converted
+    std::atomic<int64_t> ownLastTick_;
+    std::atomic<int64_t>& lastTick_;       // the last progress update that got through
     tools::Encoder encoder_;
     int32_t stop_ = 0;
     ConvertItem* current_ = nullptr;      // user-interface thread

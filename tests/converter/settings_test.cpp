@@ -99,6 +99,7 @@ TEST(ConverterSettings, SaveWritesEveryValueInOrderAndLoadReadsItBack) {
     s.thumbnailTime = 2500;
     s.thumbnailWidth = 200;
     s.thumbnailHeight = 112;
+    s.simultaneousConversions = 2;
     s.recentFolders.Add("/out/b");
     s.recentFolders.Add("/out/a");
     s.recentFilters.Add("*.mkv");
@@ -113,11 +114,12 @@ TEST(ConverterSettings, SaveWritesEveryValueInOrderAndLoadReadsItBack) {
                          "AutoOpen", "AlwaysOnTop", "SameAsInput", "AutoAddToiTunes", "MediaCodec", "MediaFormat",
                          "FolderDialog.FilterIndex", "FolderDialog.LastFolder", "FolderDialog.ScanSubfolders",
                          "FolderDialog.DefaultFilter", "AutoCheckUpdate", "AutoCheckUpdate.Every", "Thumbnail.Time",
-                         "Thumbnail.cx", "Thumbnail.cy"}));
+                         "Thumbnail.cx", "Thumbnail.cy", "SimultaneousConversions"}));
     const platform::Registry& reg = store.profile.Store();
     EXPECT_EQ(reg.GetDword(RegRoot::CurrentUser, kKey, "AutoClose"), 1u);
     EXPECT_EQ(reg.GetDword(RegRoot::CurrentUser, kKey, "AutoShutdown"), 1u);
     EXPECT_EQ(reg.GetDword(RegRoot::CurrentUser, kKey, "Overwrite"), 4u);
+    EXPECT_EQ(reg.GetDword(RegRoot::CurrentUser, kKey, "SimultaneousConversions"), 2u);
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, kKey, "FolderDialog.DefaultFilter"), "*.flv;*.mp4;*.webm");
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, kKey, "LastUpdateCheck"), "kept");
     // The recent folders come before the recent filters.

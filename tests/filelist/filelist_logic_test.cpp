@@ -229,6 +229,54 @@ TEST(FileListModel, DeletionsAndMovesShiftTheCurrentRow) {
     EXPECT_EQ(model.CurrentRow(), -1);
 }
 
+TEST(FileListModel, SeveralWorkersRowsShiftAndKeepTheirOwnBars) {
+    FileListModel model;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) model.AppendRow(MakeItem(name));
+    std::atomic<int> first{2}, second{3}, last{3};
+    model.TrackWorkerRows({&first, &second}, &last);
+    EXPECT_TRUE(model.IsConvertingRow(2));
+    EXPECT_TRUE(model.IsConvertingRow(3));
+    EXPECT_FALSE(model.IsConvertingRow(1));
+
+    // Each worker's row has a bar of its own; the single-worker figures stay put.
+    model.SetRowStatus(2, kStatusConverting);
+    model.SetRowStatus(3, kStatusPreparing);
+    model.SetRowProgressTotal(2, 1000);
+    model.SetRowProgressDone(2, 400);
+    model.SetRowProgressTotal(3, 50);
+    model.SetStatusText(3, "x", 10);
+    EXPECT_EQ(model.BarOf(2).mode, kProgressConverting);
+    EXPECT_EQ(model.BarOf(2).total, 1000);
+    EXPECT_EQ(model.BarOf(2).done, 400);
+    EXPECT_EQ(model.BarOf(3).mode, kProgressPreparing);
+    EXPECT_EQ(model.BarOf(3).done, 10);
+    EXPECT_EQ(model.BarOf(1).mode, kProgressNone);
+    EXPECT_EQ(model.ProgressTotal(), 0);
+
+    ConvertItem* a = model.Item(2);
+    ConvertItem* b = model.Item(3);
+    model.DeleteRow(0);
+    EXPECT_EQ(first.load(), 1);
+    EXPECT_EQ(second.load(), 2);
+    EXPECT_EQ(last.load(), 2);
+    EXPECT_EQ(model.Item(first), a);
+    EXPECT_EQ(model.Item(second), b);
+    EXPECT_EQ(model.BarOf(1).done, 400);  // the bar travels with the row
+    EXPECT_FALSE(model.MoveRow(1, 4));     // no worker's row moves
+    EXPECT_FALSE(model.MoveRow(2, 0));
+    EXPECT_TRUE(model.MoveRow(4, 0));      // f in front: everything shifts down one
+    EXPECT_EQ(model.Item(first), a);
+    EXPECT_EQ(model.Item(second), b);
+    EXPECT_EQ(last.load(), 3);
+    EXPECT_EQ(Sources(model), (std::vector<std::string>{"f", "b", "c", "d", "e"}));
+
+    model.TrackWorkerRows({}, nullptr);
+    EXPECT_FALSE(model.IsConvertingRow(2));
+    EXPECT_EQ(model.BarOf(2).mode, kProgressNone);
+    model.DeleteAll();
+    EXPECT_EQ(last.load(), 3);  // no longer followed
+}
+
 TEST(FileListModel, CellsKeepTheirTextsWhenMoved) {
     FileListModel model;
     model.AppendRow(MakeItem("a", kStatusSucceeded));

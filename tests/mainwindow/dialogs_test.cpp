@@ -3,6 +3,7 @@
 #include "converter/mainwindow/about_box.h"
 #include "converter/mainwindow/output_folder_combo.h"
 #include "converter/mainwindow/settings_sheet.h"
+#include "converter/worker/batch_rows.h"
 #include "platform/registry.h"
 #include "shellext/shell_extension_registrar.h"
 
@@ -10,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -137,6 +139,36 @@ TEST(SettingsSheet, OneHandlerKeyTicksTheBoxAndOkWithoutItUnregisters) {
     sheet.accept();
     EXPECT_EQ(r.registrar.IsExtensionRegistered(), 0);
     EXPECT_TRUE(platform::Registry().KeyExists(platform::RegRoot::ClassesRoot, "Folder\\ShellEx\\ContextMenuHandlers"));
+}
+
+TEST(SettingsSheet, SimultaneousConversionsOffersAutoAndOneToTheCores) {
+    const int cores = UsableCores();
+    const struct {
+        int32_t stored;
+        QString shown;
+    } cases[] = {{0, "Auto"}, {-1, "Auto"}, {1, "1"}, {cores, QString::number(cores)}, {cores + 5, QString::number(cores)}};
+    for (const auto& c : cases) {
+        SheetRegistrar r;
+        GeneralSettings in;
+        in.simultaneousConversions = c.stored;
+        CSettingsSheet sheet(in, r.registrar);
+        auto* box = qobject_cast<QComboBox*>(widgets::FindControl(&sheet, kIdSimultaneous));
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->count(), cores + 1);
+        EXPECT_EQ(box->itemText(0), "Auto");
+        EXPECT_EQ(box->itemText(cores), QString::number(cores));
+        EXPECT_EQ(box->currentText(), c.shown) << c.stored;
+    }
+    SheetRegistrar r;
+    CSettingsSheet sheet(GeneralSettings{}, r.registrar);
+    auto* box = qobject_cast<QComboBox*>(widgets::FindControl(&sheet, kIdSimultaneous));
+    box->setCurrentIndex(1);
+    sheet.accept();
+    EXPECT_EQ(sheet.Result().simultaneousConversions, 1);
+    CSettingsSheet back(GeneralSettings{"", true, 0, 3}, r.registrar);
+    qobject_cast<QComboBox*>(widgets::FindControl(&back, kIdSimultaneous))->setCurrentIndex(0);
+    back.accept();
+    EXPECT_EQ(back.Result().simultaneousConversions, 0);  // Auto
 }
 
 TEST(AboutBox, ShowsNameVersionAndLine) {

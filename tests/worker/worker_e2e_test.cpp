@@ -8,6 +8,7 @@
 #include "converter/worker/headless_host.h"
 #include "converter/worker/item_media.h"
 #include "converter/worker/overwrite_policy.h"
+#include "converter/worker/parallel_batch.h"
 #include "converter/worker/progress_text.h"
 #include "converter/worker/tool_message_window.h"
 #include "platform/message_window.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -492,4 +494,56 @@ TEST(WorkerEndToEnd, SourcesAreProbedAndVideosThumbnailed) {
     ConvertItem missing;
     missing.sourcePath = dir.file("missing.mkv");
     EXPECT_EQ(ProbeSourceItem(missing, prober), SourceCheck::Missing);
+}
+
+// Two workers on one list: every row converts once, and the conflict question is asked about one file at a time; an "always" answer
+// given for one file answers the one waiting behind it.
+TEST(WorkerEndToEnd, TwoWorkersShareTheListAndAskOneQuestionAtATime) {
+    const std::string clip = Clip("e2e_parallel.mp4", 2.0);
+    struct Case {
+        const char* what;
+        std::vector<TestHost::Answer> answers;
+        size_t questions;
+    };
+    const Case cases[] = {
+        {"overwrite each", {{ConflictAnswer::Overwrite, ""}, {ConflictAnswer::Overwrite, ""}, {ConflictAnswer::Overwrite, ""}}, 3},
+        {"always overwrite once", {{ConflictAnswer::AlwaysOverwrite, ""}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir in, out;
+        TestHost host;
+        host.outputFolder = out.path().string();
+        host.answers.assign(c.answers.begin(), c.answers.end());
+        for (const char* title : {"a", "b", "c", "d"}) {
+            host.Add(CopyClip(clip, in.file(std::string(title) + ".mkv")));
+            if (std::string(title) != "d") WriteText(out.file(std::string(title) + ".mp4"), "old");
+        }
+        int asking = 0, mostAtOnce = 0;
+        // The question stays open a while, as a person takes time to answer.
+        host.answerer = [&](const std::string&, std::string&, bool) {
+            mostAtOnce = std::max(mostAtOnce, ++asking);
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            --asking;
+            return ConflictAnswer::Cancel;  // not used: TestHost answers from its list
+        };
+        ParallelBatch batch(host, RealTools(), 2);
+        host.batchDone = false;
+        ASSERT_TRUE(batch.StartBatch());
+        QElapsedTimer timer;
+        timer.start();
+        while (!host.batchDone && timer.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_TRUE(host.batchDone);
+        EXPECT_EQ(host.itemsDone, 4);
+        EXPECT_EQ(host.questions.size(), c.questions);
+        EXPECT_EQ(mostAtOnce, 1);
+        for (int row = 0; row < 4; ++row) EXPECT_EQ(host.row(row).item->status, kStatusSucceeded) << row;
+        EXPECT_EQ(FilesIn(out.path().string()), (std::vector<std::string>{"a.mp4", "b.mp4", "c.mp4", "d.mp4"}));
+        EXPECT_GT(fs::file_size(out.file("a.mp4")), 100u);
+        EXPECT_FALSE(host.busy);
+        EXPECT_EQ(CurrentConvertRow().load(), -1);  // the lone worker's index is not used
+    }
 }
