@@ -39,6 +39,9 @@ void ForEachInt(Settings& s, F&& f) {
     f("FolderDialog.ScanSubfolders", s.scanSubfolders);
     f("AutoCheckUpdate", s.autoCheckUpdate);
     f("AutoCheckUpdate.Every", s.autoCheckUpdateEvery);
+    // Playback.
+    f("ResumePlayback", s.resumePlayback);
+    f("HardwareDecoding", s.hardwareDecoding);
 }
 
 // Values written as 0 or 1.
@@ -48,7 +51,8 @@ bool IsFlag(const std::string& name) {
                                          "ShowControlBarsInFullScreenMode", "SaveRecentFiles",
                                          "SaveRecentPlaylists", "LoadLastPlaylist", "AllowDuplicates",
                                          "ShowDuration",     "ShowTitle",     "ShowIcon",
-                                         "Mute",             "FolderDialog.ScanSubfolders", "AutoCheckUpdate"};
+                                         "Mute",             "FolderDialog.ScanSubfolders", "AutoCheckUpdate",
+                                         "ResumePlayback", "HardwareDecoding"};
     return std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
 }
 

@@ -51,6 +51,9 @@ struct PlayerSettings {
     int32_t autoCheckUpdateEvery = 7;          // "AutoCheckUpdate.Every", days
     std::string tempFolder;                    // "TempFolder"; the default when empty
     std::string exampleUrl = kDefaultExampleUrl;  // "ExampleUrl": the example of "Open URL" and "Add URLs"
+    // Playback.
+    int32_t resumePlayback = 1;                // "ResumePlayback": long files start where they were left
+    int32_t hardwareDecoding = 1;              // "HardwareDecoding"
 
     std::vector<FileType> fileTypes;
     app::RecentList recentFiles{app::RecentList::Comparison::Path};      // "Recent\\Files"

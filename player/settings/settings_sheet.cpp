@@ -92,6 +92,8 @@ CSettingsPage3::CSettingsPage3(const PlayerSettings& values, const ExtensionSwit
     layout->addSpacing(8);
     fileManager_ = Check(this, layout, kIdFileManagerItem, "Add \"Play...\" item to the file manager's context menu",
                          extension_.isRegistered && extension_.isRegistered());
+    // Playback.
+    hardwareDecoding_ = Check(this, layout, kIdHardwareDecoding, "Use hardware decoding", values.hardwareDecoding);
     layout->addStretch(1);
 }
 
@@ -121,6 +123,7 @@ void CSettingsPage3::Apply(PlayerSettings& values) const {
     values.thumbnailHeight = height_->text().trimmed().toInt();
     if (extension_.apply)
         extension_.apply(fileManager_->isChecked());
+    values.hardwareDecoding = hardwareDecoding_->isChecked();
 }
 
 // --- File Associations -------------------------------------------------------
@@ -209,6 +212,14 @@ CSettingsPage1::CSettingsPage1(const PlayerSettings& values, const RecentListCle
     maxPlaylists_ = Count(this, layout, kIdMaxRecentPlaylists, "The number of playlists on the Playlist menu:",
                           values.maxRecentPlaylists);
     QPushButton* clearPlaylists = Button(this, layout, kIdClearRecentPlaylists, "Clear Recent Playlist List");
+    // Where long files were left.
+    layout->addSpacing(12);
+    resume_ = Check(this, layout, kIdResumePlayback, "Resume files longer than five minutes where they were left",
+                    values.resumePlayback);
+    QPushButton* clearPositions = Button(this, layout, kIdClearPositions, "Clear");
+    connect(clearPositions, &QPushButton::clicked, this, [clearers] {
+        if (clearers.clearPositions) clearers.clearPositions();
+    });
     layout->addStretch(1);
     maxFiles_->setEnabled(saveFiles_->isChecked());
     maxPlaylists_->setEnabled(savePlaylists_->isChecked());
@@ -227,6 +238,7 @@ void CSettingsPage1::Apply(PlayerSettings& values) const {
     values.maxRecentFiles = std::clamp(maxFiles_->value(), 0, kMaxRecentCount);
     values.saveRecentPlaylists = savePlaylists_->isChecked();
     values.maxRecentPlaylists = std::clamp(maxPlaylists_->value(), 0, kMaxRecentCount);
+    values.resumePlayback = resume_->isChecked();
 }
 
 // --- The sheet -------------------------------------------------------------------

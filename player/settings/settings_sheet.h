@@ -29,6 +29,7 @@ struct ExtensionSwitch {
 struct RecentListClearers {
     std::function<void()> clearFiles;
     std::function<void()> clearPlaylists;
+    std::function<void()> clearPositions;  // where long files were left
 };
 
 class CSettingsPage3 : public QWidget {  // "General"
@@ -48,6 +49,7 @@ private:
     QLineEdit* width_;
     QLineEdit* height_;
     QCheckBox* fileManager_;
+    QCheckBox* hardwareDecoding_;
 };
 
 class CSettingsPage2 : public QWidget {  // "File Associations"
@@ -82,6 +84,7 @@ private:
     QSpinBox* maxFiles_;
     QCheckBox* savePlaylists_;
     QSpinBox* maxPlaylists_;
+    QCheckBox* resume_;
 };
 
 class CSettingsSheet : public QDialog {

@@ -355,13 +355,17 @@ std::string ClipVideo(double seconds) {
                "-c:a", "aac", "-shortest"});
 }
 
-std::string SubRipText(const std::string& line) { return "1\n00:00:00,000 --> 00:01:00,000\n" + line + "\n\n"; }
+std::string SubRipText(const std::string& line, int seconds) {
+    char cue[64];
+    std::snprintf(cue, sizeof cue, "1\n00:00:00,000 --> 00:%02d:%02d,000\n", seconds / 60, seconds % 60);
+    return cue + line + "\n\n";
+}
 
 std::string ClipWithTracks() {
     const std::string dir = testsupport::BuildRoot() + "/test-clips";
     std::filesystem::create_directories(dir);
     const std::string srt = dir + "/quenby_tracks_input.srt";
-    testsupport::WriteFile(srt, SubRipText("Eingebettet"));
+    testsupport::WriteFile(srt, SubRipText("Eingebettet", 5));
     return Av("quenby_tracks.mkv",
               {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=6", "-f", "lavfi", "-i",
                "sine=frequency=440:duration=6", "-f", "lavfi", "-i", "sine=frequency=660:duration=6", "-i", srt,

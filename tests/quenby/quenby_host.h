@@ -133,7 +133,7 @@ std::string ClipVideo(double seconds);  // 320x240 H.264 + AAC, keyframe every s
 std::string ClipWithTracks();
 // 400 s of 64x48 video at one frame a second with silent AAC: longer than five minutes, made fast.
 std::string ClipLong();
-// A SubRip file's text with one cue from 0 to 60 s.
-std::string SubRipText(const std::string& line);
+// A SubRip file's text with one cue from the start to `seconds`.
+std::string SubRipText(const std::string& line, int seconds = 60);
 
 }  // namespace quenbytest

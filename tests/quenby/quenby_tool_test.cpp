@@ -314,6 +314,7 @@ TEST_F(QuenbyTool, LoadsSubtitleFilesBesideTheMediaAndByPath) {
     ASSERT_TRUE(host.WaitForTracks(3000, [&](const auto& t) { return externals(t) == 2; }, &tracks))
         << "film.srt and film.en.srt, not other.srt: " << host.LastTracks().list.size();
     EXPECT_TRUE(FindTrack(tracks, playback::kTrackSubtitle, "en"));
+    EXPECT_NE(SelectedId(tracks, playback::kTrackSubtitle), 0) << "a file beside the media shows at once";
 
     ASSERT_TRUE(host.Send(LoadSubtitleBlock(odd)));
     ASSERT_TRUE(host.WaitForTracks(3000, [&](const auto& t) { return externals(t) == 3; }, &tracks));
