@@ -124,6 +124,8 @@ bool MpvSession::Create(const Options& options, int64_t drawInto, std::string* e
     // "auto-safe" tries only the decoders known to work and falls back to
     // software by itself, also when the hardware fails in the middle of a file.
     mpv_set_option_string(mpv_, "hwdec", options.hardwareDecoding ? "auto-safe" : "no");
+    const double speed = std::clamp(options.speed, playback::kMinSpeed, playback::kMaxSpeed) / 100.0;
+    mpv_set_option_string(mpv_, "speed", std::to_string(speed).c_str());
     if (drawInto != 0) {
         int64_t wid = drawInto;
         mpv_set_option(mpv_, "wid", MPV_FORMAT_INT64, &wid);

@@ -41,6 +41,8 @@ const OptionSpec kOptions[] = {
     {"-callbackwindow", Kind::Integer, [](Options* o, int64_t v, const std::string&) { o->callbackWindow = v; }},
     {"-context", Kind::Integer, [](Options* o, int64_t v, const std::string&) { o->context = v; }},
     {"-hwdec", Kind::Integer, [](Options* o, int64_t v, const std::string&) { o->hardwareDecoding = v != 0; }},
+    {"-speed", Kind::Integer,
+     [](Options* o, int64_t v, const std::string&) { o->speed = static_cast<int>(std::clamp<int64_t>(v, 50, 200)); }},
 };
 
 }  // namespace

@@ -44,6 +44,8 @@ std::string PlaybackEngine::BuildCommandLine() const {
     line += " -effect " + std::to_string(Effect);
     if (!HardwareDecoding)
         line += " -hwdec 0";
+    if (StartSpeed != kNormalSpeed)
+        line += " -speed " + std::to_string(std::clamp(StartSpeed, kMinSpeed, kMaxSpeed));
     return line;
 }
 

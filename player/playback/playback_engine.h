@@ -69,6 +69,7 @@ public:
     bool Mute = false;
     int32_t Zoom = 100;
     bool HardwareDecoding = true;
+    int32_t StartSpeed = kNormalSpeed;  // hundredths; the speed the next tool starts at
 
     void SetListener(PlaybackEngineListener* listener) { listener_ = listener; }
 

@@ -143,13 +143,19 @@ void TrackCommands::LoadSubtitleFile() {
 
 void TrackCommands::RequestSpeed(int hundredths) {
     wantedSpeed_ = std::clamp(hundredths, kMinSpeed, kMaxSpeed);
-    engine_.SetSpeed(wantedSpeed_);
+    // The next entry starts at it from its first picture.
+    engine_.StartSpeed = wantedSpeed_;
+    if (engine_.State() != kStateIdle) {
+        engine_.SetSpeed(wantedSpeed_);
+    } else if (wantedSpeed_ != reportedSpeed_) {
+        // Nothing plays to report it: shown as chosen.
+        reportedSpeed_ = wantedSpeed_;
+        emit speedChanged(reportedSpeed_);
+    }
 }
 
 void TrackCommands::OnStarted() {
     failedSeen_ = 0;
-    if (wantedSpeed_ != kNormalSpeed)
-        engine_.SetSpeed(wantedSpeed_);
     if (!resume_ || !store_)
         return;
     const auto at = store_->Lookup(engine_.Path());

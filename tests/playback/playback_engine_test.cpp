@@ -69,6 +69,10 @@ TEST(PlaybackEngineCommandLine, HoldsTheOptionsInOrder) {
     engine.HardwareDecoding = false;
     const std::string software = engine.BuildCommandLine();
     EXPECT_EQ(software.substr(software.size() - 9), " -hwdec 0") << software;
+    // So is a speed other than normal, that the tool starts at.
+    engine.StartSpeed = 150;
+    const std::string faster = engine.BuildCommandLine();
+    EXPECT_EQ(faster.substr(faster.size() - 11), " -speed 150") << faster;
 }
 
 TEST(PlaybackEngineEvents, TakesOnlyItsOwnFullSizedEvents) {

@@ -110,8 +110,10 @@ TEST_F(TrackCommandsTest, SpeedStepsAreReportedAndKeptForTheNextEntry) {
     EXPECT_FALSE(controller->StateOf(kCmdSpeedDown).enabled);
 
     // The next entry starts at the chosen speed; Backspace's command goes back to normal.
+    speeds.clear();
     ASSERT_TRUE(Play(1));
     ASSERT_TRUE(WaitFor([&] { return window->Engine().Speed() == 50; }));
+    EXPECT_TRUE(speeds.isEmpty()) << "started slow: no word of normal speed in between";
     ASSERT_TRUE(controller->Execute(kCmdSpeedNormal));
     ASSERT_TRUE(WaitFor([&] { return window->Engine().Speed() == 100; }));
     EXPECT_EQ(speeds.last().at(0).toInt(), 100);
@@ -133,6 +135,7 @@ TEST_F(TrackCommandsTest, ALongFileResumesAfterARestartUntilCleared) {
     EXPECT_NEAR(static_cast<double>(*store->Lookup(clip)), 200e6, 3e6);
 
     // Restarted: the position comes from the file.
+    controller.reset();
     store = std::make_unique<PositionStore>(file);
     store->Load();
     Create(store.get());
@@ -172,6 +175,8 @@ TEST_F(TrackCommandsTest, ALongFileResumesAfterARestartUntilCleared) {
     ASSERT_TRUE(Play());
     ASSERT_TRUE(WaitFor([&] { return window->Engine().PositionUs() > 0; }));
     EXPECT_LT(window->Engine().PositionUs(), 10'000'000);
+    controller->Stop(kStoppedByProgram);
+    controller.reset();  // before its store goes
 }
 
 TEST_F(TrackCommandsTest, PlaysWithHardwareDecodingOnAndOff) {

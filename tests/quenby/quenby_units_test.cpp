@@ -38,9 +38,12 @@ TEST(QuenbyOptions, ReadsThePlayersCommandLine) {
     EXPECT_EQ(quiet.callbackWindow, 0);
     EXPECT_TRUE(quiet.hardwareDecoding) << "on unless the player says otherwise";
 
+    EXPECT_EQ(quiet.speed, 100);
+
     Options software;
-    ASSERT_TRUE(ParseCommandLine({"a.mp4", "-hwdec", "0"}, &software).ok);
+    ASSERT_TRUE(ParseCommandLine({"a.mp4", "-hwdec", "0", "-speed", "900"}, &software).ok);
     EXPECT_FALSE(software.hardwareDecoding);
+    EXPECT_EQ(software.speed, 200);  // clamped
 }
 
 TEST(QuenbyOptions, RefusesWhatItDoesNotKnow) {
