@@ -82,8 +82,10 @@ public:
         if (first == 0) {
             pending_.clear();
             collecting_ = true;
+            total_ = total;
         }
-        if (!collecting_ || static_cast<size_t>(first) != pending_.size())
+        // Every part of a list names the same total and goes on where the last stopped.
+        if (!collecting_ || total != total_ || static_cast<size_t>(first) != pending_.size())
             return Abandon();
         const auto* text = reinterpret_cast<const unsigned char*>(event.text);
         size_t at = 0;
@@ -128,6 +130,7 @@ private:
     std::vector<TrackRecord> pending_;
     std::vector<TrackRecord> list_;
     bool collecting_ = false;
+    int32_t total_ = 0;
     int32_t speed_ = kNormalSpeed;
     int32_t failedLoads_ = 0;
 };

@@ -153,5 +153,9 @@ TEST(TrackRecords, LongTextIsCutBetweenCharactersAndBrokenEventsAreDropped) {
     EXPECT_FALSE(reader.Add(broken));
     broken.reserved[1] = -1;
     EXPECT_FALSE(reader.Add(broken));
+    // A later part that names another total than the first.
+    ASSERT_FALSE(reader.Add(parts[0]));
+    parts[1].reserved[1] = parts[0].reserved[1] - 1;
+    EXPECT_FALSE(reader.Add(parts[1]));
     EXPECT_EQ(reader.List().size(), 1u);
 }
