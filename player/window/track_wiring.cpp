@@ -32,11 +32,14 @@ TrackWiring::TrackWiring(CMainFrame& frame, playback::PlaybackController& contro
     controller_.Tracks().SetPositionStore(&store_);
     ApplySettings();
 
+    // The last file's tracks stay in the engine after it stops: none are offered then.
     const playback::PlaybackEngine& engine = video_.Engine();
-    KeepTrackMenus(frame, kCmdAudioTrackFirst, kCmdAudioTrackLast,
-                   [&engine] { return static_cast<int>(engine.Tracks().Of(playback::kTrackAudio).size()); });
+    const auto count = [&engine](uint8_t kind) {
+        return engine.State() == playback::kStateIdle ? 0 : static_cast<int>(engine.Tracks().Of(kind).size());
+    };
+    KeepTrackMenus(frame, kCmdAudioTrackFirst, kCmdAudioTrackLast, [count] { return count(playback::kTrackAudio); });
     KeepTrackMenus(frame, kCmdSubtitleTrackFirst, kCmdSubtitleTrackLast,
-                   [&engine] { return static_cast<int>(engine.Tracks().Of(playback::kTrackSubtitle).size()); });
+                   [count] { return count(playback::kTrackSubtitle); });
 
     playback::TrackCommands& tracks = controller_.Tracks();
     // The menu bar is hidden while the display view is shown alone: the words show over the picture too.
