@@ -2,10 +2,12 @@
 
 #include "player/playback/position_store.h"
 
-#include <QFileInfo>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace playback {
 
@@ -131,13 +133,15 @@ void TrackCommands::LoadSubtitleFile() {
     const std::string chosen = host_.ChooseSubtitleFile(engine_.Path());
     if (chosen.empty())
         return;
-    const QFileInfo file(QString::fromStdString(chosen));
-    lastSubtitle_ = file.fileName().toStdString();
-    if (!file.isFile() || !file.isReadable()) {
+    // As bytes: a name need not be UTF-8.
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(chosen, error);
+    lastSubtitle_ = std::filesystem::path(chosen).filename().string();
+    if (error || !std::filesystem::is_regular_file(file, error) || access(file.c_str(), R_OK) != 0) {
         emit notice(QString::fromStdString("Cannot load subtitle file " + lastSubtitle_));
         return;
     }
-    if (!engine_.LoadSubtitle(file.absoluteFilePath().toStdString()))
+    if (!engine_.LoadSubtitle(file.lexically_normal().string()))
         emit notice(QString::fromStdString("Cannot load subtitle file " + lastSubtitle_ + ": the path is too long"));
 }
 

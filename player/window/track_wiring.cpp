@@ -5,6 +5,7 @@
 #include "player/playback/playback_controller.h"
 #include "player/playback/playback_window.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -20,9 +21,10 @@ std::string PositionsFile(const std::string& dataFolder) { return dataFolder + "
 std::string ChooseSubtitleFile(QWidget* parent, const std::string& mediaPath) {
     const QFileInfo media(QString::fromStdString(mediaPath));
     const QString folder = media.isFile() ? media.absolutePath() : QString();
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Load Subtitle File"), folder,
-                                        QStringLiteral("Subtitle files (*.srt *.ass *.ssa *.vtt *.sub);;All files (*)"))
-        .toStdString();
+    const QString chosen = QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Load Subtitle File"), folder,
+        QStringLiteral("Subtitle files (*.srt *.ass *.ssa *.vtt *.sub);;All files (*)"));
+    return QFile::encodeName(chosen).toStdString();
 }
 
 TrackWiring::TrackWiring(CMainFrame& frame, playback::PlaybackController& controller, playback::PlaybackWindow& video,

@@ -20,6 +20,17 @@ using namespace playbacktest;
 
 namespace {
 
+// "Load Subtitle File..." answers with `chosen`.
+class SubtitleHost : public TestHost {
+public:
+    std::string ChooseSubtitleFile(const std::string& mediaPath) override {
+        asked = mediaPath;
+        return chosen;
+    }
+    std::string chosen;
+    std::string asked;
+};
+
 class TrackCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,7 +63,7 @@ protected:
     const TrackList& Tracks() const { return window->Engine().Tracks(); }
 
     TestPlaylist playlist;
-    TestHost host;
+    SubtitleHost host;
     std::unique_ptr<PlaybackWindow> window;
     std::unique_ptr<PlaybackController> controller;
 };
@@ -89,6 +100,45 @@ TEST_F(TrackCommandsTest, ChoicesOfAudioAndSubtitlesComeBackFromTheTool) {
         ASSERT_TRUE(controller->Execute(step.command));
         EXPECT_TRUE(WaitFor(step.reported)) << step.command;
     }
+}
+
+TEST_F(TrackCommandsTest, LoadSubtitleFileAddsTheFileOrSaysWhyNot) {
+    testsupport::TempDir dir;
+    const std::string clip = quenbytest::ClipVideo(20);
+    playlist.Add(clip, "Clip");
+    Create();
+    QSignalSpy notices(&controller->Tracks(), &TrackCommands::notice);
+    EXPECT_FALSE(controller->StateOf(kCmdLoadSubtitle).enabled) << "nothing plays yet";
+    ASSERT_TRUE(Play());
+    ASSERT_TRUE(WaitFor([&] { return !Tracks().Of(kTrackAudio).empty(); }));
+
+    const std::string good = dir.file("-odd \"name\" \xe9.srt");
+    testsupport::WriteFile(good, quenbytest::SubRipText("Hello"));
+    host.chosen = good;
+    ASSERT_TRUE(controller->Execute(kCmdLoadSubtitle));
+    EXPECT_EQ(host.asked, clip) << "the dialog starts beside the media";
+    ASSERT_TRUE(WaitFor([&] { return Tracks().Of(kTrackSubtitle).size() == 1 && Tracks().SelectedId(kTrackSubtitle); }));
+    EXPECT_TRUE(notices.isEmpty());
+
+    // A file that is not there, and one the tool cannot read as subtitles.
+    const std::string broken = dir.file("broken.srt");
+    testsupport::WriteFile(broken, std::string("\x00\x01\x02 not subtitles", 19));
+    const struct {
+        std::string path;
+        const char* said;
+    } bad[] = {{dir.file("missing.srt"), "Cannot load subtitle file missing.srt"},
+               {broken, "Cannot load subtitle file broken.srt"}};
+    for (const auto& c : bad) {
+        notices.clear();
+        host.chosen = c.path;
+        ASSERT_TRUE(controller->Execute(kCmdLoadSubtitle));
+        EXPECT_TRUE(WaitFor([&] { return !notices.isEmpty(); })) << c.path;
+        if (!notices.isEmpty()) {
+            EXPECT_EQ(notices.first().at(0).toString().toStdString(), c.said);
+        }
+    }
+    EXPECT_EQ(controller->State(), kStatePlaying) << "playback goes on";
+    EXPECT_EQ(Tracks().Of(kTrackSubtitle).size(), 1u);
 }
 
 TEST_F(TrackCommandsTest, SpeedStepsAreReportedAndKeptForTheNextEntry) {
