@@ -122,7 +122,8 @@ TEST_F(TrackCommandsTest, LoadSubtitleFileAddsTheFileOrSaysWhyNot) {
 
     // A file that is not there, and one the tool cannot read as subtitles.
     const std::string broken = dir.file("broken.srt");
-    testsupport::WriteFile(broken, std::string("\x00\x01\x02 not subtitles", 19));
+    static const char kNotSubtitles[] = "\x00\x01\x02 not subtitles";
+    testsupport::WriteFile(broken, std::string(kNotSubtitles, sizeof kNotSubtitles - 1));
     const struct {
         std::string path;
         const char* said;
