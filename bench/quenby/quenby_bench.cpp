@@ -7,8 +7,11 @@
 //          against a bare libmpv program doing the same exact seeks (goal: 1.3);
 //   cpu    Quenby's CPU time over 10 s of the clip against mpv's for the same
 //          10 s, both drawing into an X window (goal: 1.1).
+//   subs   as start, with a subtitle file beside the clip that both load by
+//          themselves (mpv with --sub-auto=fuzzy) and hardware decoding left
+//          as the player sets it (goal: at most 1.2).
 //
-//   <build>/bench/quenby_bench [--runs N] [start|seek|cpu ...]
+//   <build>/bench/quenby_bench [--runs N] [start|seek|cpu|subs ...]
 //
 // Runs alternate (ours, reference, ours, ...) and each figure is the median of
 // the per-pair ratios, since the machine's speed drifts. Both sides use the
@@ -32,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,7 +112,8 @@ void Report(const char* name, const std::vector<double>& ours, const std::vector
     std::fflush(stdout);
 }
 
-void BenchStart(const std::string& clip, int runs) {
+void BenchStart(const std::string& clip, int runs, const char* name = "start",
+                const std::vector<std::string>& mpvOptions = {}) {
     playback::PlaybackWindow window;
     window.resize(960, 540);
     window.show();
@@ -130,10 +135,28 @@ void BenchStart(const std::string& clip, int runs) {
         }
         ours.push_back(timer.nsecsElapsed() / 1e9);
         controller.Stop(playback::kStoppedByProgram);
-        const Child mpv = RunProgram({"mpv", "--no-config", "--vo=x11", "--ao=null", "--frames=1", clip});
-        reference.push_back(mpv.seconds);
+        std::vector<std::string> argv = {"mpv", "--no-config", "--vo=x11", "--ao=null", "--frames=1"};
+        argv.insert(argv.end(), mpvOptions.begin(), mpvOptions.end());
+        argv.push_back(clip);
+        reference.push_back(RunProgram(argv).seconds);
     }
-    Report("start", ours, reference, "s", 1.2);
+    Report(name, ours, reference, "s", 1.2);
+}
+
+// The clip in a folder of its own with "<name>.srt" beside it.
+void BenchStartWithSubtitles(const std::string& clip, int runs) {
+    testsupport::TempDir dir;
+    const std::string film = dir.file("film.mp4");
+    std::filesystem::copy_file(clip, film);
+    std::string srt;
+    for (int i = 0; i < 200; ++i) {
+        char cue[96];
+        std::snprintf(cue, sizeof cue, "%d\n00:%02d:%02d,000 --> 00:%02d:%02d,500\nLine %d of the film\n\n", i + 1,
+                      i * 3 / 60, i * 3 % 60, i * 3 / 60, i * 3 % 60 + 2, i + 1);
+        srt += cue;
+    }
+    testsupport::WriteFile(dir.file("film.srt"), srt);
+    BenchStart(film, runs, "subs", {"--sub-auto=fuzzy"});
 }
 
 void BenchSeek(const std::string& clip, int runs) {
@@ -206,7 +229,7 @@ int main(int argc, char** argv) {
             which.push_back(argv[i]);
     }
     if (which.empty())
-        which = {"start", "seek", "cpu"};
+        which = {"start", "seek", "cpu", "subs"};
 
     quenbytest::Xvfb xvfb;
     if (!xvfb.UseForQt())
@@ -220,6 +243,8 @@ int main(int argc, char** argv) {
             BenchSeek(quenbytest::Clip1080p(20), runs);
         else if (name == "cpu")
             BenchCpu(quenbytest::Clip1080p(10), runs);
+        else if (name == "subs")
+            BenchStartWithSubtitles(quenbytest::Clip1080p(10), runs);
     }
     return 0;
 }

@@ -21,6 +21,18 @@ constexpr int32_t kControlStop = 2;
 constexpr int32_t kControlSeek = 300;
 constexpr int32_t kControlVideoSize = 310;
 constexpr int32_t kControlVolume = 320;
+// arg[0]: the audio track's id from the track list.
+constexpr int32_t kControlAudioTrack = 330;
+// arg[0]: the subtitle track's id from the track list, 0 for none.
+constexpr int32_t kControlSubtitleTrack = 340;
+// text: an absolute path, zero-terminated; any byte but NUL. The new track is chosen.
+constexpr int32_t kControlLoadSubtitle = 341;
+// arg[0]: the speed in hundredths, clamped to kMinSpeed..kMaxSpeed. Pitch is kept.
+constexpr int32_t kControlSpeed = 350;
+
+constexpr int32_t kMinSpeed = 50;
+constexpr int32_t kNormalSpeed = 100;
+constexpr int32_t kMaxSpeed = 200;
 
 // Event types.
 constexpr int32_t kEventMessage = 0;
@@ -29,6 +41,9 @@ constexpr int32_t kEventStarted = 2;
 constexpr int32_t kEventPauseState = 3;
 constexpr int32_t kEventStopped = 4;
 constexpr int32_t kEventPosition = 10;
+// The tool's choices (see "Track records" below): sent once playback has
+// started and again whenever the tracks, the chosen ones or the speed change.
+constexpr int32_t kEventTracks = 20;
 
 // Arguments of a stream event.
 constexpr int32_t kStreamVideo = 1;
@@ -52,7 +67,7 @@ struct ControlBlock {
     uint32_t context;
     int32_t code;
     int32_t arg[4];
-    char text[1024];  // zero-filled; no command uses it
+    char text[1024];  // zero-filled; kControlLoadSubtitle's path
 };
 
 struct EventBlock {
@@ -60,7 +75,7 @@ struct EventBlock {
     int32_t type;
     int32_t argument;
     int32_t reserved[3];
-    char text[1024];                      // type 0
+    char text[1024];                      // type 0; type 20's track records
     // The tool's control window (type 2). Our message-window handles need 64
     // bits; the field keeps its offset and fills the gap before the media block.
     int64_t toolWindow;
@@ -84,6 +99,35 @@ static_assert(offsetof(EventBlock, media) == 1056);
 static_assert(offsetof(EventBlock, video) == 3760);
 static_assert(offsetof(EventBlock, audio) == 3904);
 static_assert(offsetof(EventBlock, time) == 4048);
+
+// Track records (event type 20). The list of the file's audio and subtitle
+// tracks goes out in one or more events, in order:
+//   argument     the speed in hundredths (100: normal)
+//   reserved[0]  the index of the first record in this event (0: a new list)
+//   reserved[1]  the number of records in the whole list
+//   reserved[2]  how many subtitle files given with kControlLoadSubtitle could
+//                not be loaded so far (a count, so that each failure shows once)
+//   text         as many whole records as fit, each:
+//     uint8  kind (kTrackAudio, kTrackSubtitle)
+//     uint8  flags (kTrackSelected | kTrackExternal | kTrackDefault)
+//     uint16 id, the number to select it with (1 and up)
+//     uint8  language length, uint8 title length, then their bytes (UTF-8,
+//            cut to kMaxTrackLanguage and kMaxTrackTitle bytes)
+// A list is complete once reserved[1] records have arrived; an empty list is one
+// event with reserved[1] == 0.
+constexpr uint8_t kTrackAudio = 1;
+constexpr uint8_t kTrackSubtitle = 2;
+constexpr uint8_t kTrackSelected = 1;
+constexpr uint8_t kTrackExternal = 2;
+constexpr uint8_t kTrackDefault = 4;
+constexpr size_t kTrackHeaderSize = 6;
+constexpr size_t kMaxTrackLanguage = 15;
+constexpr size_t kMaxTrackTitle = 120;
+constexpr size_t kMaxTrackRecord = kTrackHeaderSize + kMaxTrackLanguage + kMaxTrackTitle;
+constexpr size_t kTrackTextSize = sizeof(EventBlock{}.text);
+static_assert(kMaxTrackLanguage <= 255 && kMaxTrackTitle <= 255, "lengths are one byte");
+static_assert(kMaxTrackRecord * 7 <= kTrackTextSize, "an event holds at least seven records");
+static_assert(sizeof(ControlBlock{}.text) == 1024, "a path of up to 1023 bytes");
 
 // Unaligned little-endian access to a value inside a block.
 template <typename T>

@@ -74,6 +74,22 @@ std::optional<int64_t> ControlChannel::Handle(uint32_t message, int64_t dwData, 
     case playback::kControlVolume:
         session_.SetVolume(playback::JoinInt64(block.arg[0], block.arg[1]));
         break;
+    case playback::kControlAudioTrack:
+        session_.SelectAudioTrack(block.arg[0]);
+        break;
+    case playback::kControlSubtitleTrack:
+        session_.SelectSubtitleTrack(block.arg[0]);
+        break;
+    case playback::kControlLoadSubtitle: {
+        // A path that fills the field without its end is cut: refused.
+        const size_t length = strnlen(block.text, sizeof block.text);
+        if (length == sizeof block.text || !session_.LoadSubtitle(std::string(block.text, length)))
+            return 0;
+        break;
+    }
+    case playback::kControlSpeed:
+        session_.SetSpeed(block.arg[0]);
+        break;
     default:
         return std::nullopt;
     }

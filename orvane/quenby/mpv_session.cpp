@@ -2,6 +2,8 @@
 
 #include "drivers.h"
 
+#include "common/playback_protocol/track_records.h"
+
 #include <mpv/client.h>
 
 #include <fcntl.h>
@@ -55,7 +57,17 @@ const char* const kFixedOptions[][2] = {
     {"volume-max", "100"},
     // A still picture stays up a while before the player moves on.
     {"image-display-duration", "5"},
+    // Subtitle files beside the media: "name.srt", "name.en.srt", ".ass",
+    // ".ssa", ".vtt", ".sub" and the like, with the same base name.
+    {"sub-auto", "exact"},
+    // Speed changes keep the voices' pitch.
+    {"audio-pitch-correction", "yes"},
 };
+
+// Events for the properties observed, told apart by their reply number.
+constexpr uint64_t kObservePause = 0;
+constexpr uint64_t kObserveTracks = 1;
+constexpr uint64_t kLoadSubtitleReply = 2;
 
 // The player asks for 8 threads. More frame threads than cores only hold back
 // the first picture (each thread must get a frame first) and cost memory.
@@ -109,6 +121,11 @@ bool MpvSession::Create(const Options& options, int64_t drawInto, std::string* e
     mpv_set_option_string(mpv_, "ao", AudioOutputFor(options.audioDriver).c_str());
     mpv_set_option_string(mpv_, "volume", std::to_string(std::clamp(options.volume, 0, 100)).c_str());
     mpv_set_option_string(mpv_, "vd-lavc-threads", std::to_string(DecoderThreads(options.threads)).c_str());
+    // "auto-safe" tries only the decoders known to work and falls back to
+    // software by itself, also when the hardware fails in the middle of a file.
+    mpv_set_option_string(mpv_, "hwdec", options.hardwareDecoding ? "auto-safe" : "no");
+    const double speed = std::clamp(options.speed, playback::kMinSpeed, playback::kMaxSpeed) / 100.0;
+    mpv_set_option_string(mpv_, "speed", std::to_string(speed).c_str());
     if (drawInto != 0) {
         int64_t wid = drawInto;
         mpv_set_option(mpv_, "wid", MPV_FORMAT_INT64, &wid);
@@ -118,7 +135,9 @@ bool MpvSession::Create(const Options& options, int64_t drawInto, std::string* e
     }
     // Warnings too: the network's "Connection refused" is one.
     mpv_request_log_messages(mpv_, "warn");
-    mpv_observe_property(mpv_, 0, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv_, kObservePause, "pause", MPV_FORMAT_FLAG);
+    for (const char* name : {"track-list", "aid", "sid", "speed"})
+        mpv_observe_property(mpv_, kObserveTracks, name, MPV_FORMAT_NONE);
     mpv_set_wakeup_callback(mpv_, Wake, &wakePipe_[1]);
     const int status = mpv_initialize(mpv_);
     if (status < 0) {
@@ -145,11 +164,17 @@ bool MpvSession::HandleEvents() {
     while (true) {
         mpv_event* event = mpv_wait_event(mpv_, 0);
         if (event->event_id == MPV_EVENT_NONE)
-            return true;
+            break;
         if (event->event_id == MPV_EVENT_SHUTDOWN)
             return false;
         OnEvent(*event);
     }
+    // One report for a burst of changes (a new file changes all of them).
+    if (tracksChanged_ && started_ && !quitting_) {
+        tracksChanged_ = false;
+        SendTracks();
+    }
+    return true;
 }
 
 void MpvSession::OnEvent(const mpv_event& event) {
@@ -178,6 +203,10 @@ void MpvSession::OnEvent(const mpv_event& event) {
         break;
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto* property = static_cast<const mpv_event_property*>(event.data);
+        if (event.reply_userdata == kObserveTracks) {
+            tracksChanged_ = true;
+            break;
+        }
         if (std::strcmp(property->name, "pause") == 0 && property->format == MPV_FORMAT_FLAG) {
             const bool paused = *static_cast<const int*>(property->data) != 0;
             if (paused != paused_) {
@@ -188,6 +217,13 @@ void MpvSession::OnEvent(const mpv_event& event) {
         }
         break;
     }
+    case MPV_EVENT_COMMAND_REPLY:
+        // Not a message event: the player takes those as the file's failure.
+        if (event.reply_userdata == kLoadSubtitleReply && event.error < 0) {
+            ++failedSubtitles_;
+            tracksChanged_ = true;
+        }
+        break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
         OnEndFile(end->reason, end->error);
@@ -205,6 +241,8 @@ void MpvSession::OnPlaybackRestart() {
         started_ = true;
         SendStreams();
         SendStarted();
+        SendTracks();
+        tracksChanged_ = false;
         if (paused_)
             SendPauseState();
         nextTickMs_ = NowMs() + kPositionIntervalMs;
@@ -295,6 +333,53 @@ void MpvSession::SendPosition() {
     events_.Post(event);
 }
 
+void MpvSession::SendTracks() {
+    std::vector<playback::TrackRecord> tracks;
+    mpv_node list;
+    if (mpv_get_property(mpv_, "track-list", MPV_FORMAT_NODE, &list) >= 0) {
+        if (list.format == MPV_FORMAT_NODE_ARRAY) {
+            for (int i = 0; i < list.u.list->num; ++i) {
+                const mpv_node& node = list.u.list->values[i];
+                if (node.format != MPV_FORMAT_NODE_MAP)
+                    continue;
+                playback::TrackRecord t;
+                std::string type;
+                int64_t id = 0;
+                for (int k = 0; k < node.u.list->num; ++k) {
+                    const char* key = node.u.list->keys[k];
+                    const mpv_node& value = node.u.list->values[k];
+                    if (value.format == MPV_FORMAT_STRING) {
+                        if (std::strcmp(key, "type") == 0)
+                            type = value.u.string;
+                        else if (std::strcmp(key, "lang") == 0)
+                            t.language = value.u.string;
+                        else if (std::strcmp(key, "title") == 0)
+                            t.title = value.u.string;
+                    } else if (value.format == MPV_FORMAT_INT64 && std::strcmp(key, "id") == 0) {
+                        id = value.u.int64;
+                    } else if (value.format == MPV_FORMAT_FLAG && value.u.flag) {
+                        if (std::strcmp(key, "selected") == 0)
+                            t.flags |= playback::kTrackSelected;
+                        else if (std::strcmp(key, "external") == 0)
+                            t.flags |= playback::kTrackExternal;
+                        else if (std::strcmp(key, "default") == 0)
+                            t.flags |= playback::kTrackDefault;
+                    }
+                }
+                if (id <= 0 || id > 65535 || (type != "audio" && type != "sub"))
+                    continue;
+                t.kind = type == "audio" ? playback::kTrackAudio : playback::kTrackSubtitle;
+                t.id = static_cast<uint16_t>(id);
+                tracks.push_back(std::move(t));
+            }
+        }
+        mpv_free_node_contents(&list);
+    }
+    const auto speed = static_cast<int32_t>(GetDouble("speed", 1.0) * 100 + 0.5);
+    for (const EventBlock& event : playback::EncodeTracks(tracks, speed, failedSubtitles_))
+        events_.Post(event);
+}
+
 void MpvSession::SendPauseState() { events_.Post(NewEvent(playback::kEventPauseState, paused_ ? 1 : 0)); }
 
 int MpvSession::TickDueMs() const {
@@ -334,6 +419,35 @@ void MpvSession::Seek(int64_t amountUs, bool relative) {
 void MpvSession::SetVolume(int64_t volume) {
     double value = static_cast<double>(std::clamp<int64_t>(volume, 0, 100));
     mpv_set_property_async(mpv_, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+}
+
+void MpvSession::SelectAudioTrack(int64_t id) {
+    if (id <= 0)
+        return;
+    mpv_set_property_async(mpv_, 0, "aid", MPV_FORMAT_INT64, &id);
+}
+
+void MpvSession::SelectSubtitleTrack(int64_t id) {
+    if (id <= 0) {
+        const char* none = "no";
+        mpv_set_property_async(mpv_, 0, "sid", MPV_FORMAT_STRING, &none);
+        return;
+    }
+    mpv_set_property_async(mpv_, 0, "sid", MPV_FORMAT_INT64, &id);
+}
+
+bool MpvSession::LoadSubtitle(const std::string& path) {
+    // Absolute, so that neither a leading "-" nor a "name://" is read as anything but a file.
+    if (path.empty() || path[0] != '/')
+        return false;
+    const char* args[] = {"sub-add", path.c_str(), "select", nullptr};
+    mpv_command_async(mpv_, kLoadSubtitleReply, args);
+    return true;
+}
+
+void MpvSession::SetSpeed(int64_t hundredths) {
+    double speed = static_cast<double>(std::clamp<int64_t>(hundredths, playback::kMinSpeed, playback::kMaxSpeed)) / 100;
+    mpv_set_property_async(mpv_, 0, "speed", MPV_FORMAT_DOUBLE, &speed);
 }
 
 }  // namespace quenby

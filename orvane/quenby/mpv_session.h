@@ -42,6 +42,12 @@ public:
     void Quit();
     void Seek(int64_t amountUs, bool relative);
     void SetVolume(int64_t volume);
+    void SelectAudioTrack(int64_t id);
+    void SelectSubtitleTrack(int64_t id);  // 0: none
+    // False when the path is not absolute; a file that cannot be read is
+    // reported as a message and leaves the tracks as they were.
+    bool LoadSubtitle(const std::string& path);
+    void SetSpeed(int64_t hundredths);
 
     // The handle of the tool's message window, reported in the started event.
     void SetToolWindow(int64_t handle) { toolWindow_ = handle; }
@@ -60,6 +66,7 @@ private:
     void SendStarted();
     void SendPosition();
     void SendPauseState();
+    void SendTracks();
     double GetDouble(const char* name, double fallback) const;
 
     EventSender& events_;
@@ -71,6 +78,8 @@ private:
     bool seekPending_ = false;
     bool failed_ = false;
     bool quitting_ = false;
+    bool tracksChanged_ = false;  // the track list, a choice or the speed
+    int32_t failedSubtitles_ = 0;
     int64_t nextTickMs_ = 0;
     int64_t toolWindow_ = 0;
     int endError_ = 0;

@@ -40,6 +40,9 @@ const OptionSpec kOptions[] = {
      [](Options* o, int64_t v, const std::string&) { o->effect = static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }},
     {"-callbackwindow", Kind::Integer, [](Options* o, int64_t v, const std::string&) { o->callbackWindow = v; }},
     {"-context", Kind::Integer, [](Options* o, int64_t v, const std::string&) { o->context = v; }},
+    {"-hwdec", Kind::Integer, [](Options* o, int64_t v, const std::string&) { o->hardwareDecoding = v != 0; }},
+    {"-speed", Kind::Integer,
+     [](Options* o, int64_t v, const std::string&) { o->speed = static_cast<int>(std::clamp<int64_t>(v, 50, 200)); }},
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Quenby's command line:
 //   Quenby -displaywindow <id> -videodriver <name> -audiodriver <name> -threads <n>
 //          <media path or URL> [-volume <0..100>] -effect <n>
-//          [-callbackwindow <handle>] -context <n>
+//          [-callbackwindow <handle>] -context <n> [-hwdec 0|1] [-speed <50..200>]
 // Options may come in any order; the one argument that is not an option's value
 // is the media path.
 #pragma once
@@ -22,6 +22,8 @@ struct Options {
     int effect = 0;                 // accepted, no effect
     int64_t callbackWindow = 0;     // 0: nobody to report to
     int64_t context = 0;
+    bool hardwareDecoding = true;   // the graphics hardware when it offers a decoder
+    int speed = 100;                // in hundredths, 50..200
 };
 
 struct ParseResult {

@@ -40,6 +40,9 @@ void ForEachInt(Settings& s, F&& f) {
     f("AutoCheckUpdate", s.autoCheckUpdate);
     f("AutoCheckUpdate.Every", s.autoCheckUpdateEvery);
     f("SingleWindow", s.singleWindow);
+    // Playback.
+    f("ResumePlayback", s.resumePlayback);
+    f("HardwareDecoding", s.hardwareDecoding);
 }
 
 // Values written as 0 or 1.
@@ -50,7 +53,7 @@ bool IsFlag(const std::string& name) {
                                          "SaveRecentPlaylists", "LoadLastPlaylist", "AllowDuplicates",
                                          "ShowDuration",     "ShowTitle",     "ShowIcon",
                                          "Mute",             "FolderDialog.ScanSubfolders", "AutoCheckUpdate",
-                                         "SingleWindow"};
+                                         "SingleWindow", "ResumePlayback", "HardwareDecoding"};
     return std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
 }
 

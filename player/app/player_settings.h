@@ -52,6 +52,9 @@ struct PlayerSettings {
     std::string tempFolder;                    // "TempFolder"; the default when empty
     std::string exampleUrl = kDefaultExampleUrl;  // "ExampleUrl": the example of "Open URL" and "Add URLs"
     int32_t singleWindow = 1;                  // "SingleWindow": later starts hand their files to the running player
+    // Playback.
+    int32_t resumePlayback = 1;                // "ResumePlayback": long files start where they were left
+    int32_t hardwareDecoding = 1;              // "HardwareDecoding"
 
     std::vector<FileType> fileTypes;
     app::RecentList recentFiles{app::RecentList::Comparison::Path};      // "Recent\\Files"

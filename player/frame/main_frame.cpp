@@ -67,7 +67,7 @@ CMainFrame::CMainFrame(const FrameSettings& settings, QWidget* displayView, QWid
     status_->setFixedWidth(kStatusWidth);
     messageTimer_ = new QTimer(this);
     messageTimer_->setSingleShot(true);
-    connect(messageTimer_, &QTimer::timeout, this, [this] { ShowStatus(summary_); });
+    connect(messageTimer_, &QTimer::timeout, this, [this] { ShowStatus(Summary()); });
     status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     status_->setContentsMargins(0, 0, 6, 0);
     menuBar()->setCornerWidget(status_, Qt::TopRightCorner);
@@ -198,6 +198,14 @@ QAction* CMainFrame::Action(int id) const {
     return it == actions_.end() ? nullptr : it->second;
 }
 
+std::vector<QAction*> CMainFrame::Actions(int id) const {
+    std::vector<QAction*> found;
+    const auto [first, last] = actions_.equal_range(id);
+    for (auto it = first; it != last; ++it)
+        found.push_back(it->second);
+    return found;
+}
+
 QMenu* CMainFrame::ContextPopup(const QString& name) const {
     const auto it = popups_.find(name);
     return it == popups_.end() ? nullptr : it->second;
@@ -212,7 +220,19 @@ void CMainFrame::SetPlaybackState(int state) {
 void CMainFrame::SetStatusText(const QString& text) {
     summary_ = text;
     if (!messageTimer_->isActive())
-        ShowStatus(summary_);
+        ShowStatus(Summary());
+}
+
+void CMainFrame::SetStatusNote(const QString& note) {
+    note_ = note;
+    if (!messageTimer_->isActive())
+        ShowStatus(Summary());
+}
+
+QString CMainFrame::Summary() const {
+    if (note_.isEmpty() || summary_.isEmpty())
+        return note_.isEmpty() ? summary_ : note_;
+    return note_ + QStringLiteral("  \u00b7  ") + summary_;
 }
 
 void CMainFrame::ShowStatusMessage(const QString& text, int ms) {

@@ -52,6 +52,7 @@ public:
     void UpdateCommandStates();  // enabling, marks and texts of every menu item
 
     QAction* Action(int id) const;      // the first action with that number
+    std::vector<QAction*> Actions(int id) const;  // every action with that number, in every menu
     QMenu* ContextPopup(const QString& name) const;
     ControlBar* Bar() const { return bar_; }
     PaneHost* Host() const { return host_; }
@@ -66,6 +67,8 @@ public:
     // summary when it needs to be), then the summary again.
     void ShowStatusMessage(const QString& text, int ms);
     QString StatusText() const;  // what shows now, in full
+    // A lasting word shown before the summary (the playback speed); empty for none.
+    void SetStatusNote(const QString& note);
 
     // CommandTarget: the frame's own commands.
     bool Handles(int id) const override;
@@ -96,9 +99,11 @@ private:
     ControlBar* bar_;
     PaneHost* host_;
     void ShowStatus(const QString& text);
+    QString Summary() const;  // the note and the summary
 
     QLabel* status_;
     QString summary_;
+    QString note_;
     QString statusShown_;
     QTimer* messageTimer_;
     std::multimap<int, QAction*> actions_;

@@ -1,5 +1,7 @@
 #include "player/frame/player_commands.h"
 
+#include <Qt>
+
 namespace player {
 namespace {
 
@@ -29,6 +31,14 @@ const std::vector<MenuItem> kAfterItems = {Cmd(kCmdCloseAfter, "Close this windo
 const std::vector<MenuItem> kPlaylistViewItems = {
     Cmd(kCmdGridView, "Grid View"), Cmd(kCmdListView, "List View"), Sep(), Cmd(kCmdShowTitle, "Show Title"),
     Cmd(kCmdShowDuration, "Show Duration"), Cmd(kCmdShowIcon, "Show Icon")};
+// The tracks' menus: their placeholders give way to one item per track.
+const MenuItem kAudioTrackMenu = Popup("Audio Track", {Cmd(kCmdAudioTrackFirst, "No Audio Tracks"), Sep(),
+                                                       Cmd(kCmdAudioTrackNext, "Next Audio Track\t#")});
+const MenuItem kSubtitleMenu =
+    Popup("Subtitles", {Cmd(kCmdSubtitleOff, "Off\tShift+J"), Cmd(kCmdSubtitleTrackFirst, "No Subtitles"), Sep(),
+                        Cmd(kCmdSubtitleNext, "Next Subtitle\tJ"), Cmd(kCmdLoadSubtitle, "Load Subtitle File...")});
+const MenuItem kSpeedMenu = Popup("Speed", {Cmd(kCmdSpeedDown, "Slower\t["), Cmd(kCmdSpeedUp, "Faster\t]"),
+                                            Cmd(kCmdSpeedNormal, "Normal Speed\tBackspace")});
 const std::vector<MenuItem> kEditItems = {
     Cmd(kCmdAddFiles, "Add Files...\tInsert"), Cmd(kCmdAddFolder, "Add Folder...\tCtrl+Insert"),
     Cmd(kCmdAddUrls, "Add URLs..."), Sep(), Cmd(kCmdRemove, "Remove\tDel"), Cmd(kCmdRemoveAll, "Remove All\tCtrl+Del"),
@@ -56,7 +66,9 @@ const std::vector<MenuItem>& MainMenu() {
                              {Sep(), Cmd(kCmdPrevious, "Previous\tCtrl+B"), Cmd(kCmdNext, "Next\tCtrl+F"),
                               Sep(), Cmd(kCmdRepeatAll, "Repeat All\tCtrl+T"),
                               Cmd(kCmdRepeatCurrent, "Repeat Current"), Sep(), Popup("Volume", kVolumeItems),
-                              Popup("After Playback", kAfterItems)}})),
+                              Popup("After Playback", kAfterItems), Sep(),
+                              Cmd(kCmdPlayFromStart, "Play from Start\tHome"), kAudioTrackMenu, kSubtitleMenu,
+                              kSpeedMenu}})),
         Popup("P&laylist", Join({kEditItems,
                                  {Sep(), Cmd(kCmdLoadPlaylist, "Load..."), Cmd(kCmdSavePlaylist, "Save..."), Sep(),
                                   Cmd(kCmdRecentPlaylistFirst, "Recent Playlist"),
@@ -72,8 +84,8 @@ const std::vector<MenuItem>& ContextMenus() {
         Popup("_Video_", Join({{Cmd(kCmdPlayPause, "Play\tCtrl+P"), Cmd(kCmdStop, "Stop\tCtrl+S"), Sep(),
                                 Cmd(kCmdFullScreen, "Full Screen\tAlt+Enter")},
                                ZoomItems("Alt+0"),
-                               {Sep(), Cmd(kCmdProperties, "Properties..."), Sep(),
-                                Cmd(kCmdNextPane, "Go to Playlist View\tF6")}})),
+                               {Sep(), kAudioTrackMenu, kSubtitleMenu, Sep(), Cmd(kCmdProperties, "Properties..."),
+                                Sep(), Cmd(kCmdNextPane, "Go to Playlist View\tF6")}})),
         Popup("_Playlist_", Join({{Cmd(kCmdPlaySelected, "Play\tEnter"), Sep()},
                                   kEditItems,
                                   {Sep()},
@@ -117,6 +129,19 @@ const std::vector<Accelerator>& Accelerators() {
         {"Ctrl+Del", kCmdRemoveAll},       {"Ctrl+A", kCmdSelectAll},         {"Ctrl+Up", kCmdMoveUp},
         {"Ctrl+Down", kCmdMoveDown},
     };
+    return keys;
+}
+
+const std::vector<TypedKey>& DisplayViewKeys() {
+    static const std::vector<TypedKey> keys = {
+        {"j", kCmdSubtitleNext}, {"J", kCmdSubtitleOff}, {"#", kCmdAudioTrackNext},
+        {"[", kCmdSpeedDown},    {"]", kCmdSpeedUp},
+    };
+    return keys;
+}
+
+const std::vector<NamedKey>& DisplayViewNamedKeys() {
+    static const std::vector<NamedKey> keys = {{Qt::Key_Backspace, kCmdSpeedNormal}, {Qt::Key_Home, kCmdPlayFromStart}};
     return keys;
 }
 

@@ -32,6 +32,13 @@ enum PlayerCommand {
     kCmdSavePlaylist = 32783, kCmdRecentPlaylistFirst = 41001, kCmdRecentPlaylistLast = 41100,
     kCmdClearRecentPlaylists = 41000, kCmdSettings = 32803, kCmdEmailUs = 32823, kCmdWebSite = 32824,
     kCmdAbout = 57664, kCmdTimeTextSwitch = 32815,
+    kCmdAudioTrackNext = playback::kCmdAudioTrackNext, kCmdSubtitleNext = playback::kCmdSubtitleNext,
+    kCmdSubtitleOff = playback::kCmdSubtitleOff, kCmdLoadSubtitle = playback::kCmdLoadSubtitle,
+    kCmdSpeedUp = playback::kCmdSpeedUp, kCmdSpeedDown = playback::kCmdSpeedDown,
+    kCmdSpeedNormal = playback::kCmdSpeedNormal, kCmdPlayFromStart = playback::kCmdPlayFromStart,
+    kCmdAudioTrackFirst = playback::kCmdAudioTrackFirst, kCmdAudioTrackLast = playback::kCmdAudioTrackLast,
+    kCmdSubtitleTrackFirst = playback::kCmdSubtitleTrackFirst,
+    kCmdSubtitleTrackLast = playback::kCmdSubtitleTrackLast,
 };
 
 // One item of a menu: a command with its text, a separator (id 0, no
@@ -57,6 +64,20 @@ struct Accelerator {
 };
 // Accelerator table 128.
 const std::vector<Accelerator>& Accelerators();
+
+// Keys of the display view alone (typed over the picture), so that typing in
+// the playlist still finds titles: the player's commands by the text a key types.
+struct TypedKey {
+    const char* text;  // the typed text, letter case counts
+    int id;
+};
+const std::vector<TypedKey>& DisplayViewKeys();
+// Keys of the display view without text: Qt key codes.
+struct NamedKey {
+    int key;  // Qt::Key
+    int id;
+};
+const std::vector<NamedKey>& DisplayViewNamedKeys();
 
 // The pane switch's text in the active view: "Go to Display View\tF6" in the
 // playlist view, "Go to Playlist View\tF6" in the display view.

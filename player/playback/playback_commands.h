@@ -21,6 +21,19 @@ enum PlaybackCommand : int {
     kCmdVolumeDown = 32801,
     kCmdCloseAfterPlayback = 32819,
     kCmdShutdownAfterPlayback = 32786,
+    kCmdAudioTrackNext = 33001,
+    kCmdSubtitleNext = 33002,
+    kCmdSubtitleOff = 33003,
+    kCmdLoadSubtitle = 33004,
+    kCmdSpeedUp = 33005,
+    kCmdSpeedDown = 33006,
+    kCmdSpeedNormal = 33007,
+    kCmdPlayFromStart = 33008,
+    // One number per track of the menus, in the order of the track list.
+    kCmdAudioTrackFirst = 42001,
+    kCmdAudioTrackLast = 42099,
+    kCmdSubtitleTrackFirst = 42101,
+    kCmdSubtitleTrackLast = 42199,
 };
 
 // How a command shows in menus and buttons; an empty text keeps the resource's.
@@ -28,6 +41,7 @@ struct CommandState {
     bool enabled = true;
     bool checked = false;
     std::string text;
+    bool checkable = false;  // shown with a mark even when not checked
 };
 
 }  // namespace playback

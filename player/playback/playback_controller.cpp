@@ -38,7 +38,8 @@ PlaybackController::PlaybackController(PlaybackWindow& window, PlaybackPlaylist&
       disableScreenSaver_(settings.DisableScreenSaver),
       repeatMode_(settings.Repeat),
       closeAfterPlayback_(settings.AutoClose),
-      shutdownAfterPlayback_(settings.AutoShutdown) {
+      shutdownAfterPlayback_(settings.AutoShutdown),
+      tracks_(engine_, host_) {
     engine_.Volume = std::clamp(settings.Volume, 0, 100);
     engine_.Mute = settings.Mute;
     engine_.Zoom = settings.Zoom;
@@ -122,6 +123,8 @@ bool PlaybackController::PlayEntry(int index, int where) {
 
 void PlaybackController::Stop(int reason) {
     const bool betweenEntries = Busy() && !engine_.HasThread();
+    if (currentStarted_ && engine_.HasThread())
+        tracks_.RememberPosition();
     SetStopReason(reason);
     ++generation_;  // an end already on its way leads nowhere now
     engine_.Stop(kLastStop);
@@ -216,7 +219,10 @@ bool PlaybackController::Execute(int command) {
         shutdownAfterPlayback_ = !shutdownAfterPlayback_;
         return true;
     default:
-        return false;
+        if (!tracks_.Handles(command))
+            return false;
+        tracks_.Execute(command, active);
+        return true;
     }
 }
 
@@ -265,6 +271,8 @@ CommandState PlaybackController::StateOf(int command) const {
         s.checked = shutdownAfterPlayback_;
         break;
     default:
+        if (tracks_.Handles(command))
+            return tracks_.StateOf(command, active);
         s.enabled = false;
         break;
     }
@@ -400,6 +408,7 @@ void PlaybackController::OnStarted() {
         playlist_.SetFailedMark(CurrentIndex(), false);
     host_.AddRecentFile(engine_.Path());
     UpdateScreenSaver();
+    tracks_.OnStarted();
 }
 
 void PlaybackController::OnPauseState() {
@@ -409,6 +418,8 @@ void PlaybackController::OnPauseState() {
 }
 
 void PlaybackController::OnStopped() {
+    if (currentStarted_)
+        tracks_.RememberPosition();
     emit stateChanged(State());
     emit positionChanged(0);
     SetCurrentMark(kMarkNone);
@@ -419,5 +430,7 @@ void PlaybackController::OnStopped() {
 }
 
 void PlaybackController::OnPosition(int64_t positionUs) { emit positionChanged(positionUs / 1000); }
+
+void PlaybackController::OnTracks() { tracks_.OnTracks(); }
 
 }  // namespace playback

@@ -11,6 +11,7 @@
 #include "player/playback/playback_host.h"
 #include "player/playback/playback_playlist.h"
 #include "player/playback/playback_settings.h"
+#include "player/playback/track_commands.h"
 #include "platform/window_message.h"
 
 #include <QObject>
@@ -74,6 +75,9 @@ public:
 
     int64_t OnWindowMessage(uint32_t message, int64_t wParam, int64_t lParam) override;
 
+    // Tracks, speed and resuming; their commands go through Execute and StateOf too.
+    TrackCommands& Tracks() { return tracks_; }
+
 signals:
     void stateChanged(int state);
     void durationChanged(int64_t durationMs);
@@ -97,6 +101,7 @@ private:
     void OnPauseState() override;
     void OnStopped() override;
     void OnPosition(int64_t positionUs) override;
+    void OnTracks() override;
 
     void OnThreadEnded();
     void OnEntryFinished();
@@ -125,6 +130,7 @@ private:
     std::string toolText_;
     // Entries in a row that ended without starting: a repeat over them stops.
     int unstartedRun_ = 0;
+    TrackCommands tracks_;
 };
 
 }  // namespace playback

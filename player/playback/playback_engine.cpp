@@ -42,6 +42,10 @@ std::string PlaybackEngine::BuildCommandLine() const {
     else if (Volume != 100)
         line += " -volume " + std::to_string(Volume);
     line += " -effect " + std::to_string(Effect);
+    if (!HardwareDecoding)
+        line += " -hwdec 0";
+    if (StartSpeed != kNormalSpeed)
+        line += " -speed " + std::to_string(std::clamp(StartSpeed, kMinSpeed, kMaxSpeed));
     return line;
 }
 
@@ -57,6 +61,10 @@ bool PlaybackEngine::Start(const std::string& path, QObject* notify) {
     std::memset(time_, 0, sizeof time_);
     toolWindow_ = 0;
     toolClient_.Close();
+    trackReader_ = TrackRecordReader();
+    tracks_.Clear();
+    speed_ = kNormalSpeed;
+    failedLoads_ = 0;
     path_ = path;
 
     runner_.Init(ToolPath, std::string(), CallbackWindow);
@@ -158,6 +166,15 @@ bool PlaybackEngine::HandleEvent(int64_t dwData, const void* data, uint32_t size
     case kEventStopped:
         RaiseStopped();
         break;
+    case kEventTracks:
+        if (trackReader_.Add(event)) {
+            tracks_.Assign(trackReader_.List());
+            speed_ = trackReader_.Speed();
+            failedLoads_ = trackReader_.FailedLoads();
+            if (listener_)
+                listener_->OnTracks();
+        }
+        break;
     case kEventPosition:
         if (state_ == kStatePlaying) {
             std::memcpy(time_, event.time, sizeof time_);
@@ -171,7 +188,7 @@ bool PlaybackEngine::HandleEvent(int64_t dwData, const void* data, uint32_t size
     return true;
 }
 
-void PlaybackEngine::SendControl(int32_t code, const int32_t (&args)[4]) {
+void PlaybackEngine::SendControl(int32_t code, const int32_t (&args)[4], const char* text) {
     if (toolWindow_ == 0)
         return;
     if (!toolClient_.IsConnected() && !toolClient_.Connect(toolWindow_))
@@ -181,6 +198,8 @@ void PlaybackEngine::SendControl(int32_t code, const int32_t (&args)[4]) {
     block.context = static_cast<uint32_t>(static_cast<uint64_t>(Context()) & 0xffffffffu);
     block.code = code;
     std::copy(std::begin(args), std::end(args), block.arg);
+    if (text)
+        std::memcpy(block.text, text, sizeof block.text);
     toolClient_.SendCopyData(kControlId, &block, kControlSize, nullptr);
 }
 
@@ -218,6 +237,25 @@ void PlaybackEngine::SendVideoSize(int64_t width, int64_t height) {
     SplitInt64(width, &args[0], &args[1]);
     SplitInt64(height, &args[2], &args[3]);
     SendControl(kControlVideoSize, {args[0], args[1], args[2], args[3]});
+}
+
+void PlaybackEngine::SelectAudioTrack(int id) { SendControl(kControlAudioTrack, {id, 0, 0, 0}); }
+
+void PlaybackEngine::SelectSubtitleTrack(int id) { SendControl(kControlSubtitleTrack, {std::max(id, 0), 0, 0, 0}); }
+
+bool PlaybackEngine::LoadSubtitle(const std::string& absolutePath) {
+    ControlBlock block;
+    if (absolutePath.empty() || absolutePath[0] != '/' || absolutePath.size() >= sizeof block.text ||
+        absolutePath.find('\0') != std::string::npos)
+        return false;
+    std::memset(&block, 0, sizeof block);
+    std::memcpy(block.text, absolutePath.data(), absolutePath.size());
+    SendControl(kControlLoadSubtitle, {0, 0, 0, 0}, block.text);
+    return true;
+}
+
+void PlaybackEngine::SetSpeed(int hundredths) {
+    SendControl(kControlSpeed, {std::clamp(hundredths, kMinSpeed, kMaxSpeed), 0, 0, 0});
 }
 
 }  // namespace playback

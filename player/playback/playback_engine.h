@@ -4,8 +4,10 @@
 #pragma once
 
 #include "common/playback_protocol/playback_protocol.h"
+#include "common/playback_protocol/track_records.h"
 #include "common/tools/callback_tool_runner.h"
 #include "platform/copydata_client.h"
+#include "player/playback/track_list.h"
 
 #include <QObject>
 
@@ -44,6 +46,8 @@ public:
     virtual void OnPauseState() = 0;
     virtual void OnStopped() = 0;
     virtual void OnPosition(int64_t positionUs) = 0;
+    // The tracks, the chosen ones or the speed changed (or a subtitle file failed).
+    virtual void OnTracks() {}
 };
 
 class PlaybackEngine {
@@ -64,6 +68,8 @@ public:
     int32_t Volume = 100;
     bool Mute = false;
     int32_t Zoom = 100;
+    bool HardwareDecoding = true;
+    int32_t StartSpeed = kNormalSpeed;  // hundredths; the speed the next tool starts at
 
     void SetListener(PlaybackEngineListener* listener) { listener_ = listener; }
 
@@ -90,6 +96,11 @@ public:
     void SetVolume(int32_t volume);  // clamped to 0..100
     void SetMute(bool mute);
     void SendVideoSize(int64_t width, int64_t height);
+    void SelectAudioTrack(int id);
+    void SelectSubtitleTrack(int id);  // 0: none
+    // False for a path the block cannot carry (empty, relative, too long, a NUL).
+    bool LoadSubtitle(const std::string& absolutePath);
+    void SetSpeed(int hundredths);
 
     int32_t State() const { return state_; }
     int32_t LastCommand() const;
@@ -101,12 +112,16 @@ public:
     int32_t VideoHeight() const { return ReadAt<int32_t>(video_, kVideoHeightOffset); }
     int32_t AspectNumerator() const { return ReadAt<int32_t>(video_, kVideoAspectNumOffset); }
     int32_t AspectDenominator() const { return ReadAt<int32_t>(video_, kVideoAspectDenOffset); }
+    const TrackList& Tracks() const { return tracks_; }
+    int32_t Speed() const { return speed_; }  // as the tool reports it, in hundredths
+    int32_t FailedSubtitleLoads() const { return failedLoads_; }
 
 private:
     friend class CPlayThread;
     void RunTool(const std::string& commandLine);
     void RaiseStopped();
-    void SendControl(int32_t code, const int32_t (&args)[4]);
+    // `text`, when given, fills the block's whole text field.
+    void SendControl(int32_t code, const int32_t (&args)[4], const char* text = nullptr);
     void SendVolume();
 
     PlaybackEngineListener* listener_ = nullptr;
@@ -122,6 +137,10 @@ private:
     unsigned char video_[kStreamBlockSize] = {};
     unsigned char audio_[kStreamBlockSize] = {};
     unsigned char time_[kTimeBlockSize] = {};
+    TrackRecordReader trackReader_;
+    TrackList tracks_;
+    int32_t speed_ = kNormalSpeed;
+    int32_t failedLoads_ = 0;
 };
 
 }  // namespace playback

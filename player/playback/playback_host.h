@@ -21,6 +21,11 @@ public:
     virtual void CloseMainFrame() = 0;  // posts WM_CLOSE
     virtual void OpenFiles() = 0;       // the "Open Files..." command
     virtual void AddRecentFile(const std::string& path) = 0;
+    // "Load Subtitle File...": the chosen file, empty when none was chosen.
+    virtual std::string ChooseSubtitleFile(const std::string& mediaPath) {
+        (void)mediaPath;
+        return {};
+    }
 };
 
 }  // namespace playback

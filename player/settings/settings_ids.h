@@ -29,6 +29,11 @@ constexpr int kIdThumbnailHeight = 1032;
 constexpr int kIdFileManagerItem = 1024;
 constexpr int kIdSingleWindow = 1060;
 
+// Playback: "History" and "General"
+constexpr int kIdResumePlayback = 1201;
+constexpr int kIdClearPositions = 1202;
+constexpr int kIdHardwareDecoding = 1203;
+
 // "File Type" (dialog 113)
 constexpr int kFileTypeDialogId = 113;
 constexpr int kIdTypeExtension = 1016;

@@ -93,6 +93,8 @@ CSettingsPage3::CSettingsPage3(const PlayerSettings& values, const ExtensionSwit
     fileManager_ = Check(this, layout, kIdFileManagerItem, "Add \"Play...\" item to the file manager's context menu",
                          extension_.isRegistered && extension_.isRegistered());
     singleWindow_ = Check(this, layout, kIdSingleWindow, "Use a single window", values.singleWindow);
+    // Playback.
+    hardwareDecoding_ = Check(this, layout, kIdHardwareDecoding, "Use hardware decoding", values.hardwareDecoding);
     layout->addStretch(1);
 }
 
@@ -123,6 +125,7 @@ void CSettingsPage3::Apply(PlayerSettings& values) const {
     values.singleWindow = singleWindow_->isChecked();
     if (extension_.apply)
         extension_.apply(fileManager_->isChecked());
+    values.hardwareDecoding = hardwareDecoding_->isChecked();
 }
 
 // --- File Associations -------------------------------------------------------
@@ -211,6 +214,14 @@ CSettingsPage1::CSettingsPage1(const PlayerSettings& values, const RecentListCle
     maxPlaylists_ = Count(this, layout, kIdMaxRecentPlaylists, "The number of playlists on the Playlist menu:",
                           values.maxRecentPlaylists);
     QPushButton* clearPlaylists = Button(this, layout, kIdClearRecentPlaylists, "Clear Recent Playlist List");
+    // Where long files were left.
+    layout->addSpacing(12);
+    resume_ = Check(this, layout, kIdResumePlayback, "Resume files longer than five minutes where they were left",
+                    values.resumePlayback);
+    QPushButton* clearPositions = Button(this, layout, kIdClearPositions, "Clear");
+    connect(clearPositions, &QPushButton::clicked, this, [clearers] {
+        if (clearers.clearPositions) clearers.clearPositions();
+    });
     layout->addStretch(1);
     maxFiles_->setEnabled(saveFiles_->isChecked());
     maxPlaylists_->setEnabled(savePlaylists_->isChecked());
@@ -229,6 +240,7 @@ void CSettingsPage1::Apply(PlayerSettings& values) const {
     values.maxRecentFiles = std::clamp(maxFiles_->value(), 0, kMaxRecentCount);
     values.saveRecentPlaylists = savePlaylists_->isChecked();
     values.maxRecentPlaylists = std::clamp(maxPlaylists_->value(), 0, kMaxRecentCount);
+    values.resumePlayback = resume_->isChecked();
 }
 
 // --- The sheet -------------------------------------------------------------------

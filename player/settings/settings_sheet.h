@@ -29,6 +29,7 @@ struct ExtensionSwitch {
 struct RecentListClearers {
     std::function<void()> clearFiles;
     std::function<void()> clearPlaylists;
+    std::function<void()> clearPositions;  // where long files were left
 };
 
 class CSettingsPage3 : public QWidget {  // "General"
@@ -49,6 +50,7 @@ private:
     QLineEdit* height_;
     QCheckBox* fileManager_;
     QCheckBox* singleWindow_;
+    QCheckBox* hardwareDecoding_;
 };
 
 class CSettingsPage2 : public QWidget {  // "File Associations"
@@ -83,6 +85,7 @@ private:
     QSpinBox* maxFiles_;
     QCheckBox* savePlaylists_;
     QSpinBox* maxPlaylists_;
+    QCheckBox* resume_;
 };
 
 class CSettingsSheet : public QDialog {

@@ -55,7 +55,8 @@ void CPlayView::SetZoom(int zoom) {
 }
 
 bool CPlayView::Handles(int id) const {
-    return kZoomCommands.count(id) || (controller_ && kPlaybackCommands.count(id));
+    return kZoomCommands.count(id) ||
+           (controller_ && (kPlaybackCommands.count(id) || controller_->Tracks().Handles(id)));
 }
 
 void CPlayView::Execute(int id) {
@@ -87,8 +88,8 @@ CommandState CPlayView::State(int id) const {
     default:
         if (controller_) {
             const playback::CommandState s = controller_->StateOf(id);
-            const bool checkable = id == kCmdRepeatAll || id == kCmdRepeatCurrent || id == kCmdMute ||
-                                   id == kCmdCloseAfter || id == kCmdShutdownAfter;
+            const bool checkable = s.checkable || id == kCmdRepeatAll || id == kCmdRepeatCurrent ||
+                                   id == kCmdMute || id == kCmdCloseAfter || id == kCmdShutdownAfter;
             return {s.enabled, checkable, s.checked, s.text};
         }
     }
@@ -168,6 +169,20 @@ void CPlayView::ShowVideoPopup(const QPoint& globalPos, bool onVideo, bool fromK
 }
 
 void CPlayView::keyPressEvent(QKeyEvent* event) {
+    if (execute_ && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        for (const TypedKey& key : DisplayViewKeys()) {
+            if (event->text() == QLatin1String(key.text)) {
+                execute_(key.id);
+                return;
+            }
+        }
+        for (const NamedKey& key : DisplayViewNamedKeys()) {
+            if (event->key() == key.key && !(event->modifiers() & Qt::ShiftModifier)) {
+                execute_(key.id);
+                return;
+            }
+        }
+    }
     static const std::pair<QChar, int> kKeys[] = {
         {'c', kCmdPrevious}, {'v', kCmdNext}, {'x', kCmdStop}, {'z', kCmdPlayPause}, {'f', kCmdFullScreen}};
     const QString text = event->text().toLower();

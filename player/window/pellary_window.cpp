@@ -25,6 +25,7 @@
 #include "player/views/playlist_view.h"
 #include "player/views/url_dialogs.h"
 #include "player/window/window_bus.h"
+#include "player/window/track_wiring.h"
 #include "platform/paths.h"
 #include "shellext/shell_extension_registrar.h"
 
@@ -58,6 +59,9 @@ public:
     void CloseMainFrame() override { QMetaObject::invokeMethod(&frame_, &QWidget::close, Qt::QueuedConnection); }
     void OpenFiles() override { playlist_.Execute(kCmdOpenFiles); }
     void AddRecentFile(const std::string& path) override { settings_.recentFiles.Add(path); }
+    std::string ChooseSubtitleFile(const std::string& mediaPath) override {
+        return player::ChooseSubtitleFile(&frame_, mediaPath);
+    }
 
 private:
     CMainFrame& frame_;
@@ -101,9 +105,15 @@ public:
                                         [this](bool on) { registrar_.SetExtensionRegistered(on); }};
         const RecentListClearers clearers{
             [&settings] { while (settings.recentFiles.Size() > 0) settings.recentFiles.Remove(0); },
-            [&settings] { while (settings.recentPlaylists.Size() > 0) settings.recentPlaylists.Remove(0); }};
-        RunSettingsSheet(settings, context, extension, clearers, parent_);
+            [&settings] { while (settings.recentPlaylists.Size() > 0) settings.recentPlaylists.Remove(0); },
+            clearPositions};
+        if (RunSettingsSheet(settings, context, extension, clearers, parent_) && settingsApplied)
+            settingsApplied();
     }
+
+    // The playback's part of the sheet: emptying the resume positions, and the changed settings.
+    std::function<void()> clearPositions;
+    std::function<void()> settingsApplied;
 
 private:
     PlayerApp& app_;
@@ -177,6 +187,7 @@ struct PellaryWindow::Parts {
     playback::PlaybackController controller;
     PlaylistFileCommands files;
     AppCommands commands;
+    TrackWiring* tracks = nullptr;  // owned by the frame
 };
 
 PellaryWindow::PellaryWindow(PlayerApp& app) : parts_(std::make_unique<Parts>(app)) {
@@ -221,6 +232,9 @@ PellaryWindow::PellaryWindow(PlayerApp& app) : parts_(std::make_unique<Parts>(ap
     playlist->SetPlayback(std::move(playback));
     playlist->SetDialogs(PlayerDialogs(app.Settings()));
     AttachRecentMenus(p.frame, app.Settings());
+    p.tracks = new TrackWiring(p.frame, p.controller, *p.view->Window(), app.Settings(), app.DataFolder());
+    p.commands.clearPositions = [tracks = p.tracks] { tracks->ClearPositions(); };
+    p.commands.settingsApplied = [tracks = p.tracks] { tracks->ApplySettings(); };
     frame->SetTargets(p.view, p.playlist, &p.commands);
 
     ControlBar* bar = frame->Bar();

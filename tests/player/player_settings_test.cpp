@@ -41,10 +41,11 @@ TEST_F(PlayerSettingsTest, DefaultsAreWrittenWhole) {
         {"Layout", 2}, {"ViewStyle", 1}, {"DisableScreenSaver", 1}, {"MaxRecentFiles", 10},
         {"LoadLastPlaylist", 1}, {"AllowDuplicates", 1}, {"Thumbnail.Time", 1000}, {"Thumbnail.cx", 160},
         {"Thumbnail.cy", 90}, {"Zoom", 100}, {"Volume", 100}, {"Mute", 0}, {"AutoCheckUpdate.Every", 7},
-        {"ShowControlBarsInFullScreenMode", 0}, {"FolderDialog.FilterIndex", 0}, {"SingleWindow", 1}};
+        {"ShowControlBarsInFullScreenMode", 0}, {"FolderDialog.FilterIndex", 0}, {"SingleWindow", 1},
+        {"ResumePlayback", 1}, {"HardwareDecoding", 1}};
     for (const auto& [name, value] : expected)
         EXPECT_EQ(reg.GetDword(RegRoot::CurrentUser, kSettingsKey, name), value) << name;
-    EXPECT_EQ(reg.EnumValues(RegRoot::CurrentUser, kSettingsKey).size(), 32u);  // the table and "ExampleUrl"
+    EXPECT_EQ(reg.EnumValues(RegRoot::CurrentUser, kSettingsKey).size(), 34u);  // the table and "ExampleUrl"
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, kSettingsKey, "TempFolder"), "/data/Temp");
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, kSettingsKey, "FolderDialog.LastFolder"), "");
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, "Software\\Vantrel\\Pellary\\FileTypes\\.mp3", "Name"), "MP3 Audio");
@@ -105,6 +106,7 @@ TEST_F(PlayerSettingsTest, RecentListsFollowTheirSettings) {
 TEST_F(PlayerSettingsTest, StoredValuesAndFileTypesAreReadBack) {
     reg.SetString(RegRoot::CurrentUser, kSettingsKey, "TempFolder", "/mine/thumbs");
     reg.SetDword(RegRoot::CurrentUser, kSettingsKey, "AlwaysOnTop", 7);  // a flag is written as 0 or 1
+    reg.SetDword(RegRoot::CurrentUser, kSettingsKey, "HardwareDecoding", 0);
     const std::string types = "Software\\Vantrel\\Pellary\\FileTypes";
     reg.SetString(RegRoot::CurrentUser, types + "\\.xyz", "Name", "XYZ Video");
     reg.SetString(RegRoot::CurrentUser, types + "\\.xyz", "Extension", ".xyz");
@@ -115,6 +117,8 @@ TEST_F(PlayerSettingsTest, StoredValuesAndFileTypesAreReadBack) {
     PlayerSettings s = Loaded();
     EXPECT_EQ(s.tempFolder, "/mine/thumbs");
     EXPECT_EQ(s.alwaysOnTop, 7);
+    EXPECT_EQ(s.hardwareDecoding, 0);
+    EXPECT_EQ(s.resumePlayback, 1);
     ASSERT_EQ(s.fileTypes.size(), 1u);
     EXPECT_EQ(s.fileTypes[0].progId, "Vantrel.Pellary.xyz");
     EXPECT_EQ(s.fileTypes[0].icon, 3);

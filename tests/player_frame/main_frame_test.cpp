@@ -3,8 +3,10 @@
 #include "player/frame/control_bar.h"
 #include "player/frame/main_frame.h"
 #include "player/frame/pane_host.h"
+#include "player/frame/track_menu.h"
 
 #include <QActionGroup>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -171,4 +173,71 @@ TEST(MainFrame, AStatusMessageShowsForAWhileThenTheSummaryAgain) {
     EXPECT_GT(label->width(), 160) << "wider than the summary's place while it says more";
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.frame.StatusText() == "3 Files, 0:30"; }, 3000));
     EXPECT_EQ(label->width(), 160);
+}
+
+namespace {
+
+// The tracks' side of the display view: `count` subtitle tracks, the second chosen.
+class TrackTarget : public CommandTarget {
+public:
+    bool Handles(int id) const override { return id >= kCmdSubtitleTrackFirst && id <= kCmdSubtitleTrackLast; }
+    void Execute(int id) override { executed.push_back(id); }
+    CommandState State(int id) const override {
+        const int index = id - kCmdSubtitleTrackFirst;
+        if (index >= count)
+            return {false, false, false, {}};
+        return {true, true, index == 1, "Track && " + std::to_string(index + 1)};
+    }
+    int count = 0;
+    std::vector<int> executed;
+};
+
+}  // namespace
+
+TEST(MainFrame, TrackMenusHoldOneItemPerTrackInEveryMenu) {
+    Frame f;
+    TrackTarget tracks;
+    f.frame.SetTargets(&tracks, nullptr, nullptr);
+    KeepTrackMenus(f.frame, kCmdSubtitleTrackFirst, kCmdSubtitleTrackLast, [&] { return tracks.count; });
+    const std::vector<QAction*> placeholders = f.frame.Actions(kCmdSubtitleTrackFirst);
+    ASSERT_EQ(placeholders.size(), 2u) << "the Play menu and the video's context menu";
+    auto items = [](QMenu* menu) {
+        std::vector<QString> texts;
+        for (QAction* a : menu->actions())
+            texts.push_back(a->isSeparator() ? QString("-") : a->text() + (a->isChecked() ? "*" : ""));
+        return texts;
+    };
+    for (QAction* placeholder : placeholders) {
+        auto* menu = qobject_cast<QMenu*>(placeholder->parent());
+        ASSERT_NE(menu, nullptr);
+        for (int count : {3, 1, 0}) {
+            tracks.count = count;
+            emit menu->aboutToShow();
+            std::vector<QString> expected = {"Off\tShift+J"};
+            for (int i = 0; i < count; ++i)
+                expected.push_back(QString("Track && %1").arg(i + 1) + (i == 1 ? "*" : ""));
+            if (count == 0)
+                expected.push_back("No Subtitles");
+            expected.insert(expected.end(), {"-", "Next Subtitle\tJ", "Load Subtitle File..."});
+            EXPECT_EQ(items(menu), expected) << count;
+            EXPECT_EQ(placeholder->isEnabled(), count > 0);
+        }
+        tracks.count = 3;
+        emit menu->aboutToShow();
+        menu->actions()[3]->trigger();
+    }
+    EXPECT_EQ(tracks.executed, (std::vector<int>{kCmdSubtitleTrackFirst + 2, kCmdSubtitleTrackFirst + 2}));
+}
+
+TEST(MainFrame, TheSpeedStaysBeforeTheSummary) {
+    Frame f;
+    f.frame.SetStatusText("2 Files, 0:24");
+    f.frame.SetStatusNote("Speed 1.5x");
+    EXPECT_TRUE(f.frame.StatusText().startsWith("Speed 1.5x")) << f.frame.StatusText().toStdString();
+    EXPECT_TRUE(f.frame.StatusText().endsWith("2 Files, 0:24"));
+    f.frame.ShowStatusMessage("Resuming at 12:34", 200);
+    EXPECT_EQ(f.frame.StatusText(), "Resuming at 12:34");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.frame.StatusText().startsWith("Speed 1.5x"); }, 3000));
+    f.frame.SetStatusNote({});
+    EXPECT_EQ(f.frame.StatusText(), "2 Files, 0:24");
 }

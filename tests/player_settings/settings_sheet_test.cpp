@@ -86,7 +86,8 @@ protected:
     ExtensionSwitch extension{[] { return false; }, [this](bool on) { extensionOn = on; }};
     bool extensionOn = false;
     int filesCleared = 0;
-    RecentListClearers clearers{[this] { ++filesCleared; }, {}};
+    int positionsCleared = 0;
+    RecentListClearers clearers{[this] { ++filesCleared; }, {}, [this] { ++positionsCleared; }};
 };
 
 }  // namespace
@@ -199,4 +200,22 @@ TEST_F(SettingsSheetTest, DeleteThenCancelKeepsTheDeletionsRegistryChanges) {
     EXPECT_EQ(settings.fileTypes.size(), before.size()) << "the stored list is as it was";
     EXPECT_EQ(ClassesDefault(".mp3"), "OtherPlayer.mp3");
     EXPECT_EQ(desktop::EffectiveDefault(context.dirs, kMp3), "other.desktop");
+}
+
+TEST_F(SettingsSheetTest, ResumeAndHardwareDecodingChoices) {
+    CSettingsSheet sheet(settings, context, extension, clearers);
+    auto* resume = qobject_cast<QCheckBox*>(widgets::FindControl(sheet.History(), kIdResumePlayback));
+    auto* hardware = qobject_cast<QCheckBox*>(widgets::FindControl(sheet.General(), kIdHardwareDecoding));
+    ASSERT_TRUE(resume && hardware) << "resuming on the History page, hardware decoding on General";
+    EXPECT_EQ(hardware->text(), "Use hardware decoding");
+    EXPECT_TRUE(resume->isChecked());
+    EXPECT_TRUE(hardware->isChecked());
+    qobject_cast<QPushButton*>(widgets::FindControl(sheet.History(), kIdClearPositions))->click();
+    EXPECT_EQ(positionsCleared, 1) << "cleared at once, also when the sheet is cancelled";
+    resume->click();
+    hardware->click();
+    sheet.accept();
+    sheet.ApplyTo(settings);
+    EXPECT_EQ(settings.resumePlayback, 0);
+    EXPECT_EQ(settings.hardwareDecoding, 0);
 }

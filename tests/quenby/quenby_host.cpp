@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 extern char** environ;
 
@@ -231,6 +232,47 @@ bool QuenbyHost::Control(int32_t code, int64_t a, int64_t b, uint32_t context) {
            client.SendCopyData(playback::kControlId, &block, playback::kControlSize, &reply) && reply == 1;
 }
 
+bool QuenbyHost::Send(playback::ControlBlock block) {
+    const auto started = EventsOfType(playback::kEventStarted);
+    if (started.empty())
+        return false;
+    if (block.context == 0)
+        block.context = static_cast<uint32_t>(context_);
+    platform::CopyDataClient client;
+    int64_t reply = 0;
+    return client.Connect(started.front().block.toolWindow) &&
+           client.SendCopyData(playback::kControlId, &block, playback::kControlSize, &reply) && reply == 1;
+}
+
+QuenbyHost::Tracks QuenbyHost::LastTracks() const {
+    Tracks tracks;
+    playback::TrackRecordReader reader;
+    for (const auto& e : EventsOfType(playback::kEventTracks)) {
+        if (reader.Add(e.block)) {
+            tracks.list = reader.List();
+            tracks.speed = reader.Speed();
+            tracks.failedLoads = reader.FailedLoads();
+            tracks.complete = true;
+        }
+    }
+    return tracks;
+}
+
+bool QuenbyHost::WaitForTracks(int timeoutMs, const std::function<bool(const Tracks&)>& test, Tracks* found) const {
+    const int64_t end = NowMs() + timeoutMs;
+    while (true) {
+        const Tracks tracks = LastTracks();
+        if (tracks.complete && test(tracks)) {
+            if (found)
+                *found = tracks;
+            return true;
+        }
+        if (NowMs() >= end)
+            return false;
+        usleep(20'000);
+    }
+}
+
 bool QuenbyHost::Seek(int64_t amountUs, bool relative) {
     // Arguments 1 and 2 the amount, argument 3 the relative flag, argument 4 zero.
     return Control(playback::kControlSeek, amountUs, relative ? 1 : 0);
@@ -311,6 +353,33 @@ std::string ClipVideo(double seconds) {
               {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=" + d, "-f", "lavfi", "-i",
                "sine=duration=" + d, "-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-pix_fmt", "yuv420p",
                "-c:a", "aac", "-shortest"});
+}
+
+std::string SubRipText(const std::string& line, int seconds) {
+    char cue[64];
+    std::snprintf(cue, sizeof cue, "1\n00:00:00,000 --> 00:%02d:%02d,000\n", seconds / 60, seconds % 60);
+    return cue + line + "\n\n";
+}
+
+std::string ClipWithTracks() {
+    const std::string dir = testsupport::BuildRoot() + "/test-clips";
+    std::filesystem::create_directories(dir);
+    const std::string srt = dir + "/quenby_tracks_input.srt";
+    testsupport::WriteFile(srt, SubRipText("Eingebettet", 5));
+    return Av("quenby_tracks.mkv",
+              {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=6", "-f", "lavfi", "-i",
+               "sine=frequency=440:duration=6", "-f", "lavfi", "-i", "sine=frequency=660:duration=6", "-i", srt,
+               "-map", "0:v", "-map", "1:a", "-map", "2:a", "-map", "3:s", "-c:v", "libx264", "-preset", "ultrafast",
+               "-pix_fmt", "yuv420p", "-c:a", "aac", "-c:s", "srt", "-metadata:s:a:0", "language=eng",
+               "-metadata:s:a:0", "title=Main", "-metadata:s:a:1", "language=fra", "-metadata:s:a:1",
+               "title=Commentaire", "-metadata:s:s:0", "language=deu", "-metadata:s:s:0", "title=Untertitel",
+               "-t", "6"});
+}
+
+std::string ClipLong() {
+    return Av("quenby_long.mp4", {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=1:duration=400", "-f", "lavfi", "-i",
+                                  "anullsrc=r=8000:cl=mono", "-c:v", "libx264", "-preset", "ultrafast", "-g", "10",
+                                  "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "16k", "-t", "400"});
 }
 
 }  // namespace quenbytest

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "common/playback_protocol/playback_protocol.h"
+#include "common/playback_protocol/track_records.h"
 
 #include <sys/types.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -78,6 +80,19 @@ public:
     // A control block to the tool window of the started event; false if none.
     bool Control(int32_t code, int64_t a = 0, int64_t b = 0, uint32_t context = 0);
     bool Seek(int64_t amountUs, bool relative);
+    // A whole block (its context filled in when 0); true when the tool answered 1.
+    bool Send(playback::ControlBlock block);
+
+    // The last complete track list the tool sent.
+    struct Tracks {
+        std::vector<playback::TrackRecord> list;
+        int32_t speed = 0;
+        int32_t failedLoads = 0;
+        bool complete = false;
+    };
+    Tracks LastTracks() const;
+    // Waits until the last complete track list satisfies `test`.
+    bool WaitForTracks(int timeoutMs, const std::function<bool(const Tracks&)>& test, Tracks* found = nullptr) const;
 
     // Waits for the process to end; -1 on timeout, else its exit code (128+signal when killed).
     int WaitExit(int timeoutMs);
@@ -113,5 +128,12 @@ std::string ClipAnamorphic();           // 176x144 shown as 16:9, H.264 + AAC
 std::string ClipOddSize();              // 161x121 video
 std::string ClipAudioOnly();            // 4 s of AAC in M4A
 std::string ClipVideo(double seconds);  // 320x240 H.264 + AAC, keyframe every second
+// 6 s in Matroska: video, audio "eng"/"Main" and "fra"/"Commentaire", and a
+// SubRip track "deu"/"Untertitel".
+std::string ClipWithTracks();
+// 400 s of 64x48 video at one frame a second with silent AAC: longer than five minutes, made fast.
+std::string ClipLong();
+// A SubRip file's text with one cue from the start to `seconds`.
+std::string SubRipText(const std::string& line, int seconds = 60);
 
 }  // namespace quenbytest

@@ -219,3 +219,136 @@ TEST_F(QuenbyTool, RejectsAWrongCommandLine) {
         EXPECT_TRUE(host.Events().empty());
     }
 }
+
+namespace {
+
+using playback::TrackRecord;
+
+const TrackRecord* FindTrack(const QuenbyHost::Tracks& tracks, uint8_t kind, const std::string& language) {
+    for (const TrackRecord& t : tracks.list)
+        if (t.kind == kind && t.language == language)
+            return &t;
+    return nullptr;
+}
+
+int SelectedId(const QuenbyHost::Tracks& tracks, uint8_t kind) {
+    for (const TrackRecord& t : tracks.list)
+        if (t.kind == kind && t.selected())
+            return t.id;
+    return 0;
+}
+
+playback::ControlBlock LoadSubtitleBlock(const std::string& path) {
+    playback::ControlBlock block;
+    std::memset(&block, 0, sizeof block);
+    block.code = playback::kControlLoadSubtitle;
+    std::memcpy(block.text, path.data(), std::min(path.size(), sizeof block.text));
+    return block;
+}
+
+}  // namespace
+
+TEST_F(QuenbyTool, ReportsTheTracksAndTakesTheChoicesAndTheSpeed) {
+    XWindow window;
+    QuenbyHost host;
+    ASSERT_TRUE(host.Start(ClipWithTracks(), window.id()));
+    ASSERT_TRUE(host.WaitFor(playback::kEventStarted, 10000)) << host.Text();
+    QuenbyHost::Tracks tracks;
+    ASSERT_TRUE(host.WaitForTracks(3000, [](const auto& t) { return t.list.size() == 3; }, &tracks));
+    const TrackRecord* eng = FindTrack(tracks, playback::kTrackAudio, "eng");
+    const TrackRecord* fra = FindTrack(tracks, playback::kTrackAudio, "fra");
+    const TrackRecord* deu = FindTrack(tracks, playback::kTrackSubtitle, "deu");
+    ASSERT_TRUE(eng && fra && deu);
+    EXPECT_EQ(eng->title, "Main");
+    EXPECT_EQ(fra->title, "Commentaire");
+    EXPECT_EQ(deu->title, "Untertitel");
+    EXPECT_FALSE(deu->flags & playback::kTrackExternal);
+    EXPECT_EQ(SelectedId(tracks, playback::kTrackAudio), eng->id);
+    EXPECT_EQ(tracks.speed, 100);
+    const int fraId = fra->id, deuId = deu->id;
+
+    // Each choice comes back as the tool's own report.
+    const struct {
+        int32_t code;
+        int64_t value;
+        std::function<bool(const QuenbyHost::Tracks&)> reported;
+    } steps[] = {
+        {playback::kControlAudioTrack, fraId,
+         [&](const auto& t) { return SelectedId(t, playback::kTrackAudio) == fraId; }},
+        {playback::kControlSubtitleTrack, deuId,
+         [&](const auto& t) { return SelectedId(t, playback::kTrackSubtitle) == deuId; }},
+        {playback::kControlSubtitleTrack, 0, [](const auto& t) { return SelectedId(t, playback::kTrackSubtitle) == 0; }},
+        {playback::kControlSpeed, 150, [](const auto& t) { return t.speed == 150; }},
+        {playback::kControlSpeed, 900, [](const auto& t) { return t.speed == 200; }},
+        {playback::kControlSpeed, 10, [](const auto& t) { return t.speed == 50; }},
+        {playback::kControlSpeed, 100, [](const auto& t) { return t.speed == 100; }},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(host.Control(step.code, step.value)) << step.code << " " << step.value;
+        EXPECT_TRUE(host.WaitForTracks(3000, step.reported)) << step.code << " " << step.value;
+    }
+    ASSERT_TRUE(host.Control(playback::kControlStop));
+    EXPECT_EQ(host.WaitExit(2000), 0);
+}
+
+TEST_F(QuenbyTool, LoadsSubtitleFilesBesideTheMediaAndByPath) {
+    testsupport::TempDir dir;
+    std::filesystem::copy_file(ClipVideo(10), dir.file("film.mp4"));
+    testsupport::WriteFile(dir.file("film.srt"), SubRipText("Plain"));
+    testsupport::WriteFile(dir.file("film.en.srt"), SubRipText("English"));
+    testsupport::WriteFile(dir.file("other.srt"), SubRipText("Not this one"));
+    // Quotes, a newline, a leading "-", a byte that is not UTF-8.
+    const std::string odd = dir.file("-odd \"name\" 'x'\n\xe9t\xff.srt");
+    testsupport::WriteFile(odd, SubRipText("Odd"));
+
+    XWindow window;
+    QuenbyHost host;
+    ASSERT_TRUE(host.Start(dir.file("film.mp4"), window.id()));
+    ASSERT_TRUE(host.WaitFor(playback::kEventStarted, 10000)) << host.Text();
+    auto externals = [](const QuenbyHost::Tracks& t) {
+        return std::count_if(t.list.begin(), t.list.end(), [](const TrackRecord& r) {
+            return r.kind == playback::kTrackSubtitle && (r.flags & playback::kTrackExternal);
+        });
+    };
+    QuenbyHost::Tracks tracks;
+    ASSERT_TRUE(host.WaitForTracks(3000, [&](const auto& t) { return externals(t) == 2; }, &tracks))
+        << "film.srt and film.en.srt, not other.srt: " << host.LastTracks().list.size();
+    EXPECT_TRUE(FindTrack(tracks, playback::kTrackSubtitle, "en"));
+    EXPECT_NE(SelectedId(tracks, playback::kTrackSubtitle), 0) << "a file beside the media shows at once";
+
+    ASSERT_TRUE(host.Send(LoadSubtitleBlock(odd)));
+    ASSERT_TRUE(host.WaitForTracks(3000, [&](const auto& t) { return externals(t) == 3; }, &tracks));
+    EXPECT_EQ(SelectedId(tracks, playback::kTrackSubtitle), tracks.list.back().id) << "a loaded file is chosen";
+
+    // Refused: a relative path, and one that fills the field without its end.
+    EXPECT_FALSE(host.Send(LoadSubtitleBlock("film.srt")));
+    EXPECT_FALSE(host.Send(LoadSubtitleBlock("/" + std::string(1100, 'a'))));
+    // Taken, but it cannot be read: counted, and playback goes on.
+    ASSERT_TRUE(host.Send(LoadSubtitleBlock(dir.file("missing.srt"))));
+    EXPECT_TRUE(host.WaitForTracks(3000, [&](const auto& t) { return t.failedLoads == 1 && externals(t) == 3; }));
+    const int64_t since = NowMs();
+    EXPECT_TRUE(host.WaitForPosition(since, 3000, 0, INT64_MAX));
+    EXPECT_TRUE(host.EventsOfType(playback::kEventMessage).empty()) << host.Text();
+    ASSERT_TRUE(host.Control(playback::kControlStop));
+    EXPECT_EQ(host.WaitExit(2000), 0);
+}
+
+TEST_F(QuenbyTool, PlaysWithHardwareDecodingOnOffAndBroken) {
+    const struct {
+        const char* hwdec;
+        bool brokenDrivers;
+    } cases[] = {{"1", false}, {"0", false}, {"1", true}};
+    for (const auto& c : cases) {
+        // Drivers that do not exist: the hardware path fails as it does on a broken setup.
+        testsupport::ScopedEnv vaapi("LIBVA_DRIVER_NAME", c.brokenDrivers ? "vantrel_missing" : nullptr);
+        testsupport::ScopedEnv vdpau("VDPAU_DRIVER", c.brokenDrivers ? "vantrel_missing" : nullptr);
+        XWindow window;
+        QuenbyHost host;
+        ASSERT_TRUE(host.Start(ClipVideo(3), window.id(), {"-hwdec", c.hwdec}));
+        ASSERT_TRUE(host.WaitFor(playback::kEventStarted, 10000)) << c.hwdec << host.Text();
+        EXPECT_TRUE(host.WaitForPosition(0, 5000, 1'000'000, INT64_MAX)) << c.hwdec << " " << c.brokenDrivers;
+        EXPECT_TRUE(host.EventsOfType(playback::kEventMessage).empty()) << host.Text();
+        ASSERT_TRUE(host.Control(playback::kControlStop));
+        EXPECT_EQ(host.WaitExit(2000), 0);
+    }
+}

@@ -4,6 +4,8 @@
 #include "media_source.h"
 #include "options.h"
 
+#include "common/playback_protocol/track_records.h"
+
 #include <gtest/gtest.h>
 
 using namespace quenby;
@@ -34,6 +36,14 @@ TEST(QuenbyOptions, ReadsThePlayersCommandLine) {
     ASSERT_TRUE(ParseCommandLine({"-displaywindow", "0", "a.mp3", "-volume", "0"}, &quiet).ok);
     EXPECT_EQ(quiet.volume, 0);
     EXPECT_EQ(quiet.callbackWindow, 0);
+    EXPECT_TRUE(quiet.hardwareDecoding) << "on unless the player says otherwise";
+
+    EXPECT_EQ(quiet.speed, 100);
+
+    Options software;
+    ASSERT_TRUE(ParseCommandLine({"a.mp4", "-hwdec", "0", "-speed", "900"}, &software).ok);
+    EXPECT_FALSE(software.hardwareDecoding);
+    EXPECT_EQ(software.speed, 200);  // clamped
 }
 
 TEST(QuenbyOptions, RefusesWhatItDoesNotKnow) {
@@ -85,4 +95,67 @@ TEST(QuenbyFailureText, NamesWhyALocalFileCannotBeRead) {
     EXPECT_EQ(LocalFileProblem("/nonexistent/clip.mp4"), "No such file or directory");
     EXPECT_EQ(LocalFileProblem("http://127.0.0.1:1/x.mp4"), "") << "addresses are the core's to open";
     EXPECT_EQ(LocalFileProblem("/proc/self/cmdline"), "");
+}
+
+namespace {
+
+std::vector<playback::TrackRecord> ManyTracks(size_t count) {
+    std::vector<playback::TrackRecord> tracks;
+    for (size_t i = 0; i < count; ++i) {
+        playback::TrackRecord t;
+        t.kind = i % 2 ? playback::kTrackSubtitle : playback::kTrackAudio;
+        t.flags = i == 3 ? playback::kTrackSelected | playback::kTrackExternal : 0;
+        t.id = static_cast<uint16_t>(i + 1 + (i == 5 ? 300 : 0));
+        t.language = i % 3 ? "fra" : "";
+        t.title = std::string(40 + i, static_cast<char>('a' + i % 26));
+        tracks.push_back(t);
+    }
+    return tracks;
+}
+
+}  // namespace
+
+TEST(TrackRecords, ListsOfAnySizeComeBackWholeAcrossEvents) {
+    for (size_t count : {size_t{0}, size_t{1}, size_t{7}, size_t{40}}) {
+        const auto tracks = ManyTracks(count);
+        const auto events = playback::EncodeTracks(tracks, 150, 2);
+        EXPECT_EQ(events.size() > 1, count == 40) << count;
+        playback::TrackRecordReader reader;
+        for (size_t i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(events[i].type, playback::kEventTracks);
+            EXPECT_EQ(reader.Add(events[i]), i + 1 == events.size()) << count << " part " << i;
+        }
+        EXPECT_EQ(reader.List(), tracks) << count;
+        EXPECT_EQ(reader.Speed(), 150);
+        EXPECT_EQ(reader.FailedLoads(), 2);
+    }
+}
+
+TEST(TrackRecords, LongTextIsCutBetweenCharactersAndBrokenEventsAreDropped) {
+    playback::TrackRecord t;
+    t.kind = playback::kTrackSubtitle;
+    t.id = 2;
+    t.language = "a-very-long-language-tag";
+    t.title = std::string(playback::kMaxTrackTitle - 1, 'x') + "\xc3\xa9";  // "é" across the limit
+    playback::TrackRecordReader reader;
+    ASSERT_TRUE(reader.Add(playback::EncodeTracks({t}, 100).front()));
+    EXPECT_EQ(reader.List()[0].language, t.language.substr(0, playback::kMaxTrackLanguage));
+    EXPECT_EQ(reader.List()[0].title, std::string(playback::kMaxTrackTitle - 1, 'x'));
+
+    // A second part without its first, and a record whose lengths run past the
+    // text: nothing is taken, the last good list stays.
+    auto parts = playback::EncodeTracks(ManyTracks(40), 100);
+    ASSERT_GT(parts.size(), 1u);
+    EXPECT_FALSE(reader.Add(parts[1]));
+    playback::EventBlock broken = playback::EncodeTracks(ManyTracks(1), 100).front();
+    std::memset(broken.text, 0xff, sizeof broken.text);  // the second record's lengths run past the end
+    broken.reserved[1] = 5;
+    EXPECT_FALSE(reader.Add(broken));
+    broken.reserved[1] = -1;
+    EXPECT_FALSE(reader.Add(broken));
+    // A later part that names another total than the first.
+    ASSERT_FALSE(reader.Add(parts[0]));
+    parts[1].reserved[1] = parts[0].reserved[1] - 1;
+    EXPECT_FALSE(reader.Add(parts[1]));
+    EXPECT_EQ(reader.List().size(), 1u);
 }

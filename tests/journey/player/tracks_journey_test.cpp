@@ -1,0 +1,65 @@
+// Subtitles as a person meets them: a subtitle file beside a film shows at
+// once, Shift+J turns it off and J brings it back, seen on the screen.
+#include "tests/journey/support/journey_app.h"
+#include "tests/journey/support/journey_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int QuenbyPlaying(const std::string& path) {
+    for (int pid : journey::ProcessesNamed("Quenby")) {
+        const auto args = journey::ProcessArguments(pid);
+        if (std::find(args.begin(), args.end(), path) != args.end())
+            return pid;
+    }
+    return 0;
+}
+
+unsigned long DisplayWindowOf(int quenby) {
+    const auto args = journey::ProcessArguments(quenby);
+    const auto it = std::find(args.begin(), args.end(), "-displaywindow");
+    return it != args.end() && it + 1 != args.end() ? std::stoul(*(it + 1)) : 0;
+}
+
+}  // namespace
+
+TEST(TracksJourney, SubtitlesBesideTheFilmShowAndTurnOffAndOnWithTheKeys) {
+    journey::DesktopSession session;
+    ASSERT_TRUE(session.ok()) << session.error();
+    // A black film: any light pixel in its picture is the subtitle.
+    const std::string clip = testsupport::MakeClip(
+        "journey_black_30.mp4", {"-f", "lavfi", "-i", "color=c=black:size=320x240:rate=10:duration=30", "-c:v",
+                                 "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"});
+    const std::string film = session.Scratch() + "/Night film.mp4";
+    fs::copy_file(clip, film);
+    testsupport::WriteFile(session.Scratch() + "/Night film.srt",
+                           "1\n00:00:00,000 --> 00:01:00,000\nWWWWWWWW WWWWWWWW\n\n");
+
+    journey::App app({"Pellary", film});
+    const std::string window = journey::WaitForWindow(".", app.pid(), 15000);
+    ASSERT_FALSE(window.empty()) << app.Output();
+    int quenby = 0;
+    ASSERT_TRUE(journey::WaitFor([&] { return (quenby = QuenbyPlaying(film)) > 0; }, 15000)) << app.Output();
+    const unsigned long surface = DisplayWindowOf(quenby);
+    ASSERT_TRUE(journey::WaitFor([&] { return journey::WindowState(surface).children > 0; }, 10000));
+    const auto lightPixels = [&] {
+        const auto pixels = journey::ScreenPixels(journey::WindowState(surface).screen);
+        return std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) {
+            return ((p >> 16) & 0xff) > 180 && ((p >> 8) & 0xff) > 180 && (p & 0xff) > 180;
+        });
+    };
+
+    EXPECT_TRUE(journey::WaitFor([&] { return lightPixels() > 100; }, 10000)) << "shown at once: " << lightPixels();
+    ASSERT_TRUE(journey::Key(window, "shift+j"));
+    EXPECT_TRUE(journey::WaitFor([&] { return lightPixels() == 0; }, 5000)) << "off: " << lightPixels();
+    ASSERT_TRUE(journey::Key(window, "j"));
+    EXPECT_TRUE(journey::WaitFor([&] { return lightPixels() > 100; }, 5000)) << "back on: " << lightPixels();
+    EXPECT_EQ(QuenbyPlaying(film), quenby) << "the same tool played on";
+    app.Terminate();
+}
