@@ -1,5 +1,6 @@
 #include "player/bus/media_player_service.h"
 
+#include "player/bus/bus_peer.h"
 #include "player/bus/media_player_adaptors.h"
 #include "player/playback/playback_controller.h"
 
@@ -187,6 +188,10 @@ void MediaPlayerService::SetPosition(const QString& trackId, qlonglong positionU
 }
 
 void MediaPlayerService::OpenUri(const QString& uri) {
+    if (!CallerIsThisUser(*this)) {
+        sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only the player's own user may open files in it."));
+        return;
+    }
     const std::string path = PathForUri(uri);
     if (!path.empty() && hooks_.open)
         hooks_.open(path);

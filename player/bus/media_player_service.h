@@ -8,6 +8,7 @@
 #include "player/bus/media_player_values.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
@@ -33,7 +34,8 @@ struct MediaPlayerHooks {
     std::function<QStringList()> mimeTypes;
 };
 
-class MediaPlayerService : public QObject {
+// Its adaptors' calls carry their context here (Qt sets it on the adaptor's parent).
+class MediaPlayerService : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     MediaPlayerService(playback::PlaybackController& controller, MediaPlayerHooks hooks, QObject* parent = nullptr);

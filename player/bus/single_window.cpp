@@ -1,5 +1,7 @@
 #include "player/bus/single_window.h"
 
+#include "player/bus/bus_peer.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -20,6 +22,8 @@ public:
 
 public slots:
     bool Open(const QByteArrayList& arguments, const QByteArray& workingFolder, const QString& activationToken) {
+        if (!owner_.CallerIsThisUser())
+            return false;
         OpenRequest request;
         for (const QByteArray& argument : arguments)
             request.arguments.push_back(argument.toStdString());
@@ -96,6 +100,8 @@ HandOver HandToOwner(QDBusConnection connection, const OpenRequest& request, int
                         error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown");
     return nobody ? HandOver::NoOwner : HandOver::Refused;
 }
+
+bool SingleWindow::CallerIsThisUser() const { return bus::CallerIsThisUser(*this); }
 
 void SingleWindow::SetHandler(Handler handler) {
     handler_ = std::move(handler);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -48,7 +49,8 @@ enum class HandOver {
 // `timeoutMs` for its answer. Never takes the name.
 HandOver HandToOwner(QDBusConnection connection, const OpenRequest& request, int timeoutMs = kHandOverTimeoutMs);
 
-class SingleWindow : public QObject {
+// The calls of its adaptor carry their context here (Qt sets it on the adaptor's parent).
+class SingleWindow : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     enum class Start {
@@ -69,6 +71,8 @@ public:
     // that came before it first.
     void SetHandler(Handler handler);
 
+    // Whether the bus call being answered comes from our own user.
+    bool CallerIsThisUser() const;
     // Called through the bus.
     bool Open(OpenRequest request);
 

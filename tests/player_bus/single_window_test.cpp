@@ -6,6 +6,8 @@
 #include "fake_services.h"
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,9 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -145,6 +150,66 @@ TEST_F(SingleWindowTest, OnlyOneStartOwnsTheName) {
     first.reset();
     RunningPlayer third;
     EXPECT_EQ(third.Claim(), Start::Owner);
+}
+
+// A bus that lets other users in (a system-wide or misconfigured one) must not
+// let them hand the player files: only the player's own user is taken.
+TEST(SingleWindowPeers, AnotherUsersRequestIsRefused) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to call as another user";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    chmod(dir.path().toLocal8Bit().constData(), 0755);
+    const QString socket = dir.filePath(QStringLiteral("bus"));
+    QFile config(dir.filePath(QStringLiteral("bus.conf")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("<busconfig><type>custom</type><listen>unix:path=%1</listen><auth>EXTERNAL</auth>"
+                                "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/>"
+                                "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                                "</policy></busconfig>")
+                     .arg(socket)
+                     .toUtf8());
+    config.close();
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--nofork"), QStringLiteral("--config-file"),
+                                                  config.fileName()});
+    ASSERT_TRUE(daemon.waitForStarted());
+    for (int i = 0; i < 200 && !QFile::exists(socket); ++i)
+        QThread::msleep(10);
+    ASSERT_TRUE(QFile::exists(socket));
+    const QString address = QStringLiteral("unix:path=") + socket;
+    const QByteArray previous = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    {
+        RunningPlayer player;
+        ASSERT_EQ(player.Claim(), Start::Owner);
+        player.Answer(true);
+        auto call = [&](bool asNobody) {
+            QStringList args{QStringLiteral("call"), QStringLiteral("--address"), address, QStringLiteral("--dest"),
+                             QStringLiteral("org.vantrel.Pellary"), QStringLiteral("--object-path"),
+                             QStringLiteral("/org/vantrel/Pellary"), QStringLiteral("--method"),
+                             QStringLiteral("org.vantrel.Pellary.Open"), QStringLiteral("[b'/tmp/x.mp4']"),
+                             QStringLiteral("b'/tmp'"), QStringLiteral("''")};
+            QProcess gdbus;
+            if (asNobody) {
+                args.prepend(QStringLiteral("gdbus"));
+                args = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                   QStringLiteral("--clear-groups")} + args;
+                gdbus.start(QStringLiteral("setpriv"), args);
+            } else {
+                gdbus.start(QStringLiteral("gdbus"), args);
+            }
+            gdbus.waitForFinished(10000);
+            return QString::fromUtf8(gdbus.readAllStandardOutput() + gdbus.readAllStandardError()).trimmed();
+        };
+        EXPECT_EQ(call(true), QStringLiteral("(false,)"));
+        EXPECT_TRUE(player.Received().empty());
+        EXPECT_EQ(call(false), QStringLiteral("(true,)"));
+        EXPECT_EQ(player.Received().size(), 1u);
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", previous);
+    daemon.terminate();
+    daemon.waitForFinished();
 }
 
 }  // namespace
