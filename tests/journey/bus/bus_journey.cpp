@@ -10,15 +10,6 @@ std::string PellaryWindow(const journey::App& app, int timeoutMs) {
     return journey::WaitForWindow(".", app.pid(), timeoutMs);
 }
 
-int QuenbyPlaying(const std::string& path) {
-    for (int pid : journey::ProcessesNamed("Quenby")) {
-        const auto args = journey::ProcessArguments(pid);
-        if (std::find(args.begin(), args.end(), path) != args.end())
-            return pid;
-    }
-    return 0;
-}
-
 int WaitForQuenby(const std::string& path, int timeoutMs) {
     int pid = 0;
     journey::WaitFor([&] { return (pid = QuenbyPlaying(path)) > 0; }, timeoutMs);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tests/journey/support/journey_app.h"
+#include "tests/journey/support/journey_tools.h"
 
 #include <string>
 #include <vector>
@@ -11,8 +12,7 @@ namespace busjourney {
 // The window Pellary shows; "" when none came.
 std::string PellaryWindow(const journey::App& app, int timeoutMs = 15000);
 
-// The Quenby playing `path` (an argument exactly that), 0 while there is none.
-int QuenbyPlaying(const std::string& path);
+using journey::QuenbyPlaying;
 // Waits until a Quenby plays `path`; its pid, 0 on timeout.
 int WaitForQuenby(const std::string& path, int timeoutMs = 15000);
 

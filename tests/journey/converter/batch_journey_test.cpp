@@ -5,6 +5,7 @@
 // on the session's private bus.
 #include "tests/journey/support/journey_app.h"
 #include "tests/journey/support/journey_session.h"
+#include "tests/journey/support/journey_tools.h"
 
 #include "platform/registry.h"
 
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using journey::WaitForToolsIdle;
+
 std::string Clip(int n) {
     const std::string d = "12";
     return testsupport::MakeClip("journey_batch_" + std::to_string(n) + ".mp4",
@@ -25,17 +28,6 @@ std::string Clip(int n) {
                                   "-i", "sine=frequency=" + std::to_string(400 + 40 * n) + ":sample_rate=44100:duration=" + d,
                                   "-ac", "2", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a",
                                   "aac", "-shortest"});
-}
-
-bool WaitForToolsIdle() {
-    int quiet = 0;
-    return journey::WaitFor(
-        [&] {
-            const bool busy = !journey::ProcessesNamed("Sarvit").empty() || !journey::ProcessesNamed("Tulmek").empty();
-            quiet = busy ? 0 : quiet + 1;
-            return quiet >= 10;
-        },
-        20000, 100);
 }
 
 std::string ActiveWindow() {

@@ -3,6 +3,7 @@
 // folder that already has a file of that name.
 #include "tests/journey/support/journey_app.h"
 #include "tests/journey/support/journey_session.h"
+#include "tests/journey/support/journey_tools.h"
 
 #include "platform/registry.h"
 
@@ -15,6 +16,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using journey::WaitForToolsIdle;
 
 // A program "<folder>/Pellary" that writes its arguments, each ended by a NUL,
 // to "<folder>/Pellary.args".
@@ -37,19 +40,6 @@ std::vector<std::string> Recorded(const std::string& program) {
             start = i + 1;
         }
     return args;
-}
-
-// Until no tool of the converter has run for a while: the clip is probed and
-// its thumbnail made.
-bool WaitForToolsIdle() {
-    int quiet = 0;
-    return journey::WaitFor(
-        [&] {
-            const bool busy = !journey::ProcessesNamed("Sarvit").empty() || !journey::ProcessesNamed("Tulmek").empty();
-            quiet = busy ? 0 : quiet + 1;
-            return quiet >= 10;
-        },
-        20000, 100);
 }
 
 double Seconds(const std::string& media) {

@@ -4,6 +4,7 @@
 // a folder played round with Repeat All.
 #include "tests/journey/support/journey_app.h"
 #include "tests/journey/support/journey_session.h"
+#include "tests/journey/support/journey_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using journey::DisplayWindowOf;
+using journey::QuenbyPlaying;
+
 // The window Pellary shows; its title changes while it plays.
 std::string PellaryWindow(const journey::App& app) { return journey::WaitForWindow(".", app.pid(), 15000); }
 
 bool NoQuenby() { return journey::ProcessesNamed("Quenby").empty(); }
-
-// The one Quenby running with `path` as an argument, 0 while there is none.
-int QuenbyPlaying(const std::string& path) {
-    for (int pid : journey::ProcessesNamed("Quenby")) {
-        const auto args = journey::ProcessArguments(pid);
-        if (std::find(args.begin(), args.end(), path) != args.end())
-            return pid;
-    }
-    return 0;
-}
-
-unsigned long DisplayWindowOf(int quenby) {
-    const auto args = journey::ProcessArguments(quenby);
-    const auto it = std::find(args.begin(), args.end(), "-displaywindow");
-    return it != args.end() && it + 1 != args.end() ? std::stoul(*(it + 1)) : 0;
-}
 
 // True when, for `ms`, no Quenby runs and the title stays the program's name.
 bool StaysStopped(const std::string& window, int ms) {

@@ -2,6 +2,7 @@
 // once, Shift+J turns it off and J brings it back, seen on the screen.
 #include "tests/journey/support/journey_app.h"
 #include "tests/journey/support/journey_session.h"
+#include "tests/journey/support/journey_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +11,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-int QuenbyPlaying(const std::string& path) {
-    for (int pid : journey::ProcessesNamed("Quenby")) {
-        const auto args = journey::ProcessArguments(pid);
-        if (std::find(args.begin(), args.end(), path) != args.end())
-            return pid;
-    }
-    return 0;
-}
-
-unsigned long DisplayWindowOf(int quenby) {
-    const auto args = journey::ProcessArguments(quenby);
-    const auto it = std::find(args.begin(), args.end(), "-displaywindow");
-    return it != args.end() && it + 1 != args.end() ? std::stoul(*(it + 1)) : 0;
-}
-
-}  // namespace
+using journey::DisplayWindowOf;
+using journey::QuenbyPlaying;
 
 TEST(TracksJourney, SubtitlesBesideTheFilmShowAndTurnOffAndOnWithTheKeys) {
     journey::DesktopSession session;
