@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tools {
 
@@ -48,6 +49,17 @@ struct EncodeParams {
     int32_t volume = kVolumeUnchanged;
     std::string audioPreset;
     std::string extraOptions;
+
+    // What of the source besides one video and one audio stream reaches the output.
+    // By default the tool keeps everything the target container holds; each of these
+    // takes the command-line option shown and is written only when set.
+    bool noMetadata = false;        // "-nometadata": no tags, cover or chapters of the source
+    bool firstTracksOnly = false;   // "-firsttracks": one audio track, no subtitles
+    bool noPrivateTags = false;     // "-noprivatetags": no location or device tags
+    int32_t audioTrack = -1;        // "-atrack": the source audio track (0-based) for a one-track target
+    int32_t burnSubtitle = -1;      // "-burnsub": subtitle track burnt into the picture (0-based:
+                                    //  the source's own tracks, then subtitleFiles)
+    std::vector<std::string> subtitleFiles;  // "-subfile", one each: subtitle files beside the source
 };
 
 // Sets every field to its reset value.

@@ -13,6 +13,19 @@ constexpr int32_t kStreamTypeAudio = 1;
 
 constexpr uint32_t kMediaHasVideo = 1u << 0;  // MediaInfo flags after ClassifyStreams
 constexpr uint32_t kMediaHasAudio = 1u << 1;
+// Stream types the prober writes besides video and audio.
+constexpr int32_t kStreamTypeSubtitle = 2;
+constexpr int32_t kStreamTypeData = 3;
+constexpr int32_t kStreamTypeAttachment = 4;
+// A picture stored with the media (an album cover): not video, so a song with a
+// cover stays an audio file.
+constexpr int32_t kStreamTypeCoverPicture = 5;
+
+// Stream flags as the prober writes them.
+constexpr uint32_t kStreamFlagDefault = 1u << 0;        // the file marks it as the default
+constexpr uint32_t kStreamFlagCoverPicture = 1u << 1;   // an attached picture (type 5)
+constexpr uint32_t kStreamFlagSinglePicture = 1u << 2;  // one picture, not a moving video
+constexpr uint32_t kStreamFlagForced = 1u << 3;         // forced subtitles
 
 struct MediaStream {
     int32_t type = 0;
@@ -28,6 +41,17 @@ struct MediaStream {
     int32_t aspectNum = 0, aspectDen = 0;
     int32_t sampleRate = 0;
     int32_t channels = 0;
+    std::string language;   // as the file states it (ISO 639-2 mostly), empty when unknown
+    std::string title;      // the track's own name
+    int32_t rotation = 0;   // video: clockwise degrees to turn for display (0, 90, 180, 270)
+    bool mirrored = false;  // video: the display matrix flips the picture
+};
+
+// A chapter: times in microseconds from the start of the file.
+struct MediaChapter {
+    int64_t start = 0;
+    int64_t end = 0;
+    std::string title;
 };
 
 struct MediaInfo {
@@ -42,6 +66,7 @@ struct MediaInfo {
     int32_t year = 0;
     int32_t track = 0;
     std::vector<MediaStream> streams;  // in document order
+    std::vector<MediaChapter> chapters;
     std::vector<int32_t> videoStreams;
     int32_t firstVideoStream = -1;
     std::vector<int32_t> audioStreams;

@@ -9,18 +9,14 @@
 
 namespace sarvit {
 
-// Stream types written into the document besides 0 (video) and 1 (audio).
-constexpr int32_t kTypeSubtitle = 2;
-constexpr int32_t kTypeData = 3;
-constexpr int32_t kTypeAttachment = 4;
-// A picture stored with the media (an album cover): not video, so a song with a
-// cover stays an audio file.
-constexpr int32_t kTypeCoverPicture = 5;
-
-// Stream flags.
-constexpr uint32_t kStreamDefault = 1u << 0;        // the file marks it as the default
-constexpr uint32_t kStreamCoverPicture = 1u << 1;   // an attached picture (type 5)
-constexpr uint32_t kStreamSinglePicture = 1u << 2;  // one picture, not a moving video
+// Stream types and flags written into the document live with the reader.
+constexpr int32_t kTypeSubtitle = tools::kStreamTypeSubtitle;
+constexpr int32_t kTypeData = tools::kStreamTypeData;
+constexpr int32_t kTypeAttachment = tools::kStreamTypeAttachment;
+constexpr int32_t kTypeCoverPicture = tools::kStreamTypeCoverPicture;
+constexpr uint32_t kStreamDefault = tools::kStreamFlagDefault;
+constexpr uint32_t kStreamCoverPicture = tools::kStreamFlagCoverPicture;
+constexpr uint32_t kStreamSinglePicture = tools::kStreamFlagSinglePicture;
 
 struct ProbeLimits {
     // Opening the file and finding its streams must end within this time.
