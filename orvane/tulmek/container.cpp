@@ -94,6 +94,8 @@ OptionList MuxerDefaults(const AVOutputFormat* format) {
         return {{"packetsize", "2048"}, {"muxrate", "10080000"}};
     if (IsPictureMuxer(format))
         return {{"update", "1"}};
+    if (NameIs(format, "mp3"))
+        return {{"id3v2_version", "3"}};  // the ID3 version most players read
     return {};
 }
 

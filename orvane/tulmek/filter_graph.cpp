@@ -41,6 +41,8 @@ std::string DescribeVideoChain(const VideoChain& c) {
     // Frames before the start (after a seek) and after the end are dropped first,
     // and dropped frames are never scaled.
     Append(chain, "trim=start=0" + (c.endUs > 0 ? ":end=" + Seconds(c.endUs) : std::string()));
+    if (!c.upright.empty())
+        Append(chain, c.upright);
     if (c.crop.any())
         Append(chain, "crop=iw-" + std::to_string(c.crop.left + c.crop.right) + ":ih-" +
                           std::to_string(c.crop.top + c.crop.bottom) + ":" + std::to_string(c.crop.left) + ":" +
@@ -53,6 +55,8 @@ std::string DescribeVideoChain(const VideoChain& c) {
             Append(chain, "trim=end=" + Seconds(c.endUs));
     }
     Append(chain, "scale=" + std::to_string(c.width) + ":" + std::to_string(c.height));
+    if (!c.drawOn.empty())
+        Append(chain, c.drawOn);
     if (IsValidRational(c.displayAspect))
         Append(chain, "setdar=" + RationalText(c.displayAspect));
     if (c.palette)

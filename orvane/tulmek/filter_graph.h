@@ -17,11 +17,13 @@ namespace tulmek {
 // What the chains do.
 struct VideoChain {
     int64_t endUs = 0;            // drop frames from here on; 0: no end
+    std::string upright;          // filters that turn a rotated picture upright
     CropEdges crop;
     AVRational frameRate{0, 1};   // constant output rate
     bool rateFromZero = true;     // the first frame is at 0 (fills a late start)
     int width = 0, height = 0;
     AVRational displayAspect{0, 1};
+    std::string drawOn;           // filters that draw on the scaled picture (subtitles)
     AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
     bool palette = false;         // an optimised palette per frame (GIF)
 };

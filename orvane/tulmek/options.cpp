@@ -212,6 +212,17 @@ const OptionRow kOptions[] = {
     {"-movflags", true, [](ParseState& s, std::string_view v) { return AddCodecOption(&s.o.muxerOptions, "movflags", v); }},
     {"-y", false, [](ParseState& s, std::string_view) { s.o.overwrite = true; return true; }},
 
+    // What of the source is kept.
+    {"-nometadata", false, [](ParseState& s, std::string_view) { s.o.noMetadata = true; return true; }},
+    {"-firsttracks", false, [](ParseState& s, std::string_view) { s.o.firstTracksOnly = true; return true; }},
+    {"-noprivatetags", false, [](ParseState& s, std::string_view) { s.o.noPrivateTags = true; return true; }},
+    {"-atrack", true, [](ParseState& s, std::string_view v) { return SetInt(&s.o.audioTrack, v, 0, 4095); }},
+    {"-burnsub", true, [](ParseState& s, std::string_view v) { return SetInt(&s.o.burnSubtitle, v, 0, 4095); }},
+    {"-subfile", true, [](ParseState& s, std::string_view v) {
+         if (v.empty()) return false;
+         s.o.subtitleFiles.emplace_back(v);
+         return true; }},
+
     // Video.
     {"-vn", false, [](ParseState& s, std::string_view) { s.o.video.disabled = true; return true; }},
     {"-vcodec|-c:v|-codec:v", true, [](ParseState& s, std::string_view v) { s.o.video.codec = v; return !v.empty(); }},

@@ -73,6 +73,13 @@ struct Options {
     AudioOptions audio;
     std::string output;
     bool overwrite = false;       // -y
+    // What of the source besides one picture and one sound is carried over.
+    bool noMetadata = false;      // -nometadata: no source tags, cover or chapters
+    bool firstTracksOnly = false; // -firsttracks: one sound track, no subtitles
+    bool noPrivateTags = false;   // -noprivatetags: no location or device tags
+    int audioTrack = -1;          // -atrack: which source sound track a one-track target takes
+    int burnSubtitle = -1;        // -burnsub: subtitle track drawn into the picture
+    std::vector<std::string> subtitleFiles;  // -subfile, in order
     bool hasCallbackWindow = false;
     int64_t callbackWindow = 0;
     int64_t context = 0;

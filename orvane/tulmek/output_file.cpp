@@ -3,6 +3,7 @@
 #include "container.h"
 
 #include <sys/stat.h>
+#include <cstring>
 #include <unistd.h>
 
 namespace tulmek {
@@ -34,8 +35,10 @@ std::unique_ptr<OutputFile> OutputFile::Create(const AVOutputFormat* format, con
 OutputFile::~OutputFile() {
     if (!finished_)
         Abandon();
-    for (Slot& slot : slots_)
+    for (Slot& slot : slots_) {
         avcodec_parameters_free(&slot.parameters);
+        av_dict_free(&slot.tags);
+    }
     if (context_)
         avformat_free_context(context_);
 }
@@ -60,6 +63,66 @@ int OutputFile::SetStream(int slot, const StreamEncoder& encoder) {
 }
 
 void OutputFile::DropStream(int slot) { slots_.at(static_cast<size_t>(slot)).state = Slot::State::Dropped; }
+
+int OutputFile::AddCopiedStream(const AVCodecParameters* parameters, AVRational timeBase, int disposition) {
+    const int slot = ReserveStream();
+    Slot& s = slots_.back();
+    s.parameters = avcodec_parameters_alloc();
+    if (!s.parameters || avcodec_parameters_copy(s.parameters, parameters) < 0) {
+        s.state = Slot::State::Dropped;
+        return slot;
+    }
+    s.parameters->codec_tag = 0;  // the target's own
+    s.timeBase = timeBase;
+    s.disposition = disposition;
+    s.state = Slot::State::Ready;
+    return slot;
+}
+
+void OutputFile::AddAttachment(const uint8_t* data, int size, const std::string& mimeType,
+                               const std::string& fileName) {
+    ReserveStream();
+    Slot& s = slots_.back();
+    s.parameters = avcodec_parameters_alloc();
+    if (!s.parameters || size <= 0) {
+        s.state = Slot::State::Dropped;
+        return;
+    }
+    s.parameters->codec_type = AVMEDIA_TYPE_ATTACHMENT;
+    s.parameters->extradata = static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(size) + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (!s.parameters->extradata) {
+        s.state = Slot::State::Dropped;
+        return;
+    }
+    memcpy(s.parameters->extradata, data, static_cast<size_t>(size));
+    s.parameters->extradata_size = size;
+    s.attachmentMime = mimeType;
+    s.attachmentName = fileName;
+    s.state = Slot::State::Ready;
+}
+
+void OutputFile::DescribeTrack(int slot, const AVDictionary* tags, int disposition) {
+    Slot& s = slots_.at(static_cast<size_t>(slot));
+    av_dict_copy(&s.tags, tags, 0);
+    s.disposition |= disposition;
+}
+
+void OutputFile::SetTags(const AVDictionary* tags) { av_dict_copy(&context_->metadata, tags, 0); }
+
+void OutputFile::AddChapter(int64_t startUs, int64_t endUs, const AVDictionary* tags) {
+    auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+    if (!chapter)
+        return;
+    if (av_dynarray_add_nofree(&context_->chapters, reinterpret_cast<int*>(&context_->nb_chapters), chapter) < 0) {
+        av_free(chapter);
+        return;
+    }
+    chapter->id = context_->nb_chapters;
+    chapter->time_base = AVRational{1, AV_TIME_BASE};
+    chapter->start = startUs;
+    chapter->end = endUs;
+    av_dict_copy(&chapter->metadata, tags, 0);
+}
 
 bool OutputFile::allStreamsKnown() const {
     for (const Slot& s : slots_)
@@ -88,7 +151,14 @@ int OutputFile::Start(Adjustments* notes, std::string* error) {
         s.stream->time_base = s.timeBase;  // a hint; the muxer picks its own in the header
         if (s.parameters->codec_type == AVMEDIA_TYPE_VIDEO)
             s.stream->sample_aspect_ratio = s.parameters->sample_aspect_ratio;
-        s.encoder->DescribeStream(s.stream);
+        if (s.encoder)
+            s.encoder->DescribeStream(s.stream);
+        av_dict_copy(&s.stream->metadata, s.tags, 0);
+        s.stream->disposition = s.disposition;
+        if (!s.attachmentMime.empty()) {
+            av_dict_set(&s.stream->metadata, "mimetype", s.attachmentMime.c_str(), 0);
+            av_dict_set(&s.stream->metadata, "filename", s.attachmentName.c_str(), 0);
+        }
     }
     if (!(context_->oformat->flags & AVFMT_NOFILE)) {
         int ret = avio_open(&context_->pb, path_.c_str(), AVIO_FLAG_WRITE);

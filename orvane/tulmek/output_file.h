@@ -32,6 +32,15 @@ public:
     int SetStream(int slot, const StreamEncoder& encoder);
     // A slot that will get no data; it is left out of the file.
     void DropStream(int slot);
+    // A stream whose packets are copied as they are (cover art, subtitles); ready at once.
+    int AddCopiedStream(const AVCodecParameters* parameters, AVRational timeBase, int disposition);
+    // A file attached to the container (Matroska cover art).
+    void AddAttachment(const uint8_t* data, int size, const std::string& mimeType, const std::string& fileName);
+    // Language, title and default/forced marks of a slot's stream.
+    void DescribeTrack(int slot, const AVDictionary* tags, int disposition);
+    // Container tags; later ones replace earlier ones with the same key.
+    void SetTags(const AVDictionary* tags);
+    void AddChapter(int64_t startUs, int64_t endUs, const AVDictionary* tags);
     bool allStreamsKnown() const;
     bool hasStreams() const;
 
@@ -55,6 +64,9 @@ private:
         AVRational timeBase{1, 1};
         const StreamEncoder* encoder = nullptr;  // outlives the header
         AVStream* stream = nullptr;
+        AVDictionary* tags = nullptr;
+        int disposition = 0;
+        std::string attachmentMime, attachmentName;  // an attachment: no packets
     };
     struct HeldPacket {
         int slot;

@@ -3,6 +3,7 @@
 #include "amr_encoder.h"
 #include "encoder_setup.h"
 #include "libav_encoder.h"
+#include "source_carry.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -212,6 +213,15 @@ int OutputStream::InitVideo(const AVFrame* frame, std::string* error) {
     source.height = frame->height;
     source.pixelFormat = static_cast<AVPixelFormat>(frame->format);
     source.sampleAspect = av_guess_sample_aspect_ratio(input_.context(), stream_, const_cast<AVFrame*>(frame));
+    // A picture marked as rotated is turned first; everything after sees it upright.
+    const Orientation orientation = OrientationOf(stream_);
+    if (orientation.swapsSides) {
+        std::swap(source.width, source.height);
+        if (IsValidRational(source.sampleAspect))
+            source.sampleAspect = av_inv_q(source.sampleAspect);
+    }
+    videoChain_.upright = orientation.filters;
+    videoChain_.drawOn = ctx_.burnFilter;
     source.frameRate = sourceRate_;
     VideoPlan plan;
     Adjustments notes;

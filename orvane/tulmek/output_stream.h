@@ -25,6 +25,7 @@ struct StreamContext {
     OutputFile& output;
     ToolChannel& channel;
     int threads = 0;  // for filter graphs
+    std::string burnFilter;  // draws a subtitle track on the picture; empty: none
 };
 
 class OutputStream {
@@ -40,6 +41,8 @@ public:
     AVMediaType type() const { return type_; }
     const InputFile& input() const { return input_; }
     int sourceIndex() const { return sourceIndex_; }
+    int slot() const { return slot_; }
+    const AVStream* source() const { return stream_; }
 
     // A packet of the source stream. Negative: the conversion cannot go on (*error says why).
     int Decode(const AVPacket* packet, std::string* error);

@@ -2,6 +2,7 @@
 
 #include "container.h"
 #include "encoder_names.h"
+#include "source_carry.h"
 
 #include <unistd.h>
 
@@ -74,17 +75,29 @@ bool Transcoder::Prepare() {
     output_ = OutputFile::Create(format_, options_, &error_);
     if (!output_)
         return false;
-    streamContext_.reset(new StreamContext{options_, format_, *output_, channel_, std::max(options_.threads, 0)});
+    streamContext_.reset(new StreamContext{options_, format_, *output_, channel_, std::max(options_.threads, 0), {}});
     if (!CreateStreams(planned))
         return false;
+    OpenSubtitleFiles();
+    extras_ = std::make_unique<SourceExtras>(options_, format_, *inputs_.front(), subtitleFiles_, channel_);
+    std::vector<SourceExtras::Track> tracks;
+    bool withVideo = false;
+    for (const auto& s : streams_) {
+        tracks.push_back({s->slot(), s->source()});
+        withVideo = withVideo || s->type() == AVMEDIA_TYPE_VIDEO;
+    }
+    if (!extras_->PlanBurnIn(&error_) || !extras_->AddToOutput(*output_, tracks, withVideo, &error_))
+        return false;
     for (auto& input : inputs_) {
-        std::vector<int> used;
+        std::vector<int> used = extras_->UsedStreams(*input);
         for (const auto& s : streams_)
             if (&s->input() == input.get())
                 used.push_back(s->sourceIndex());
         input->DiscardAllBut(used);
         input->SeekTo(options_.startUs, &notes);
     }
+    // The burnt-in track is drawn by the source's clock, known once the start is.
+    streamContext_->burnFilter = extras_->BurnFilter();
     for (const std::string& note : notes)
         channel_.Text(TextLevel::Info, note);
     return true;
@@ -96,6 +109,65 @@ bool Transcoder::OpenInputs() {
         if (!input)
             return false;
         inputs_.push_back(std::move(input));
+    }
+    return true;
+}
+
+// Subtitle files given beside the source: one that cannot be read is left out.
+void Transcoder::OpenSubtitleFiles() {
+    for (const std::string& path : options_.subtitleFiles) {
+        std::string why;
+        auto input = InputFile::Open(InputSpec{path, 0}, stop_, &why);
+        if (!input) {
+            channel_.Text(TextLevel::Warning, "the subtitle file is left out: " + why);
+            subtitleFiles_.push_back(nullptr);
+            continue;
+        }
+        subtitleFiles_.push_back(input.get());
+        inputs_.push_back(std::move(input));
+    }
+}
+
+// The sound of the first input that has some: every track where the target holds
+// several beside a picture, otherwise the one asked for, else the source's default,
+// else the first.
+bool Transcoder::SelectAudio(bool withVideo, std::vector<Selected>* selected) {
+    for (size_t i = 0; i < inputs_.size(); ++i) {
+        InputFile& input = *inputs_[i];
+        if (input.BestStream(AVMEDIA_TYPE_AUDIO) < 0)
+            continue;
+        std::vector<int> tracks;
+        for (int s = 0; s < input.streamCount(); ++s)
+            if (input.stream(s)->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+                tracks.push_back(s);
+        auto decodable = [&](int s) { return avcodec_find_decoder(input.stream(s)->codecpar->codec_id) != nullptr; };
+        const int in = static_cast<int>(i);
+        if (withVideo && !options_.firstTracksOnly && WhatTargetHolds(format_).severalAudio) {
+            for (int s : tracks)
+                if (decodable(s))
+                    selected->push_back({in, s});
+            return true;
+        }
+        if (options_.audioTrack >= 0) {
+            const size_t n = static_cast<size_t>(options_.audioTrack);
+            if (n >= tracks.size() || !decodable(tracks[n])) {
+                error_ = "'-atrack " + std::to_string(n) + "': '" + input.path() + "' has " +
+                         std::to_string(tracks.size()) + " audio track(s)" +
+                         (n < tracks.size() ? ", and that one cannot be decoded" : "");
+                return false;
+            }
+            selected->push_back({in, tracks[n]});
+            return true;
+        }
+        int chosen = -1;
+        for (int s : tracks)
+            if (chosen < 0 && decodable(s) && (input.stream(s)->disposition & AV_DISPOSITION_DEFAULT))
+                chosen = s;
+        for (int s : tracks)
+            if (chosen < 0 && decodable(s))
+                chosen = s;
+        selected->push_back({in, chosen});
+        return true;
     }
     return true;
 }
@@ -124,19 +196,19 @@ std::vector<Transcoder::Selected> Transcoder::SelectStreams() {
         }
         return selected;
     }
-    // The first input that has a stream of a kind provides it. Cover art is never
-    // taken on its own: a song with a picture converts as sound.
-    for (AVMediaType type : {AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_AUDIO}) {
-        if (!wanted(type))
-            continue;
+    // The first input that has a picture provides it. Cover art is never taken as
+    // the picture: a song with a cover converts as sound (and keeps the cover as such).
+    if (wantVideo) {
         for (size_t i = 0; i < inputs_.size(); ++i) {
-            int index = inputs_[i]->BestStream(type);
+            int index = inputs_[i]->BestStream(AVMEDIA_TYPE_VIDEO);
             if (index >= 0) {
                 selected.push_back({static_cast<int>(i), index});
                 break;
             }
         }
     }
+    if (wantAudio && !SelectAudio(!selected.empty(), &selected))
+        return {};
     return selected;
 }
 
@@ -197,6 +269,9 @@ InputFile* Transcoder::NextInput() {
             continue;
         bool feeds = std::any_of(streams_.begin(), streams_.end(),
                                  [&](const auto& s) { return &s->input() == input.get() && !s->done(); });
+        // A subtitle file is read along with the pictures it belongs to.
+        feeds = feeds || (extras_->Feeds(*input) && !streams_.empty() &&
+                          std::any_of(streams_.begin(), streams_.end(), [](const auto& s) { return !s->done(); }));
         if (!feeds)
             continue;
         if (!next || input->lastTimeUs() < next->lastTimeUs())
@@ -239,6 +314,7 @@ bool Transcoder::StartOutputWhenReady() {
     }
     reporter_.Begin(TotalDurationUs());  // the total before the first frame is written
     Adjustments notes;
+    extras_->AddChapters(*output_);
     watchdog_.SetOutputPath(options_.output);  // from here on the file is ours to remove
     if (output_->Start(&notes, &error_) < 0)
         return false;
@@ -302,6 +378,9 @@ bool Transcoder::Loop() {
         stop_.NoteActivity();
         OutputStream* stream = StreamFor(*input, packet->stream_index);
         ret = stream ? stream->Decode(packet.get(), &error_) : 0;
+        if (!stream)
+            if (SubtitleStream* subtitles = extras_->StreamFor(*input, packet->stream_index))
+                ret = subtitles->Write(packet.get(), &error_);
         av_packet_unref(packet.get());
         if (ret < 0 || !StartOutputWhenReady())
             return false;

@@ -9,6 +9,7 @@
 #include "output_stream.h"
 #include "preset_file.h"
 #include "progress.h"
+#include "source_extras.h"
 #include "stop_control.h"
 #include "tool_channel.h"
 
@@ -36,7 +37,9 @@ private:
 
     bool Prepare();
     bool OpenInputs();
+    void OpenSubtitleFiles();
     std::vector<Selected> SelectStreams();
+    bool SelectAudio(bool withVideo, std::vector<Selected>* selected);
     struct Planned {
         Selected source;
         EncoderChoice encoder;
@@ -61,7 +64,9 @@ private:
     StopControl& stop_;
     Watchdog& watchdog_;
     ProgressReporter reporter_;
-    std::vector<std::unique_ptr<InputFile>> inputs_;
+    std::vector<std::unique_ptr<InputFile>> inputs_;  // -i inputs, then -subfile files
+    std::vector<InputFile*> subtitleFiles_;            // null where a file could not be read
+    std::unique_ptr<SourceExtras> extras_;
     std::unique_ptr<OutputFile> output_;
     std::unique_ptr<StreamContext> streamContext_;
     std::vector<std::unique_ptr<OutputStream>> streams_;

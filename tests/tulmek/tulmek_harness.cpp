@@ -98,7 +98,7 @@ std::string Lower(std::string s) {
 
 const ProbedStream* Probed::Video() const {
     for (const auto& s : streams)
-        if (s.type == "video")
+        if (s.type == "video" && !s.coverArt)
             return &s;
     return nullptr;
 }
@@ -111,7 +111,8 @@ const ProbedStream* Probed::Audio() const {
 }
 
 int Probed::Count(const std::string& type) const {
-    return static_cast<int>(std::count_if(streams.begin(), streams.end(), [&](const auto& s) { return s.type == type; }));
+    return static_cast<int>(
+        std::count_if(streams.begin(), streams.end(), [&](const auto& s) { return s.type == type && !s.coverArt; }));
 }
 
 Probed Probe(const std::string& path, bool countFrames) {
@@ -121,7 +122,7 @@ Probed Probe(const std::string& path, bool countFrames) {
     argv.insert(argv.end(), {"-show_entries",
                              "format=format_name,duration:format_tags:stream=index,codec_type,codec_name,profile,"
                              "codec_tag_string,width,height,r_frame_rate,avg_frame_rate,sample_rate,channels,duration,"
-                             "nb_read_frames",
+                             "nb_read_frames:stream_disposition=attached_pic",
                              "-of", "flat", path});
     testsupport::RunResult r = Run(argv);
     Probed p;
@@ -161,6 +162,7 @@ Probed Probe(const std::string& path, bool countFrames) {
             else if (field == "channels") s.channels = ToInt(value);
             else if (field == "duration") s.duration = ToDouble(value);
             else if (field == "nb_read_frames") s.frames = ToInt(value);
+            else if (field == "disposition.attached_pic") s.coverArt = value == "1";
         }
     }
     return p;

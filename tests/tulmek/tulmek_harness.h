@@ -33,6 +33,7 @@ struct ProbedStream {
     int sampleRate = 0, channels = 0;
     double duration = 0;
     int frames = 0;
+    bool coverArt = false;   // an attached picture, not a picture track
 };
 
 struct Probed {
@@ -41,6 +42,7 @@ struct Probed {
     double duration = 0;
     std::map<std::string, std::string> tags;  // format tags, keys in lower case
     std::vector<ProbedStream> streams;
+    // Picture tracks leave cover art out.
     const ProbedStream* Video() const;
     const ProbedStream* Audio() const;
     int Count(const std::string& type) const;

@@ -235,6 +235,9 @@ TEST(TulmekTiming, SongWithCoverArtConvertsAsSound) {
     EXPECT_EQ(p.Count("video"), 0);
     ASSERT_EQ(p.Count("audio"), 1);
     EXPECT_NEAR(p.Audio()->duration, 2.0, 0.1);
+    // The picture stays the song's cover.
+    ASSERT_EQ(p.streams.size(), 2u);
+    EXPECT_TRUE(p.streams[1].coverArt);
 }
 
 }  // namespace
