@@ -1,10 +1,11 @@
 // Tulmek against the ffmpeg program, given equivalent options, on a generated
 // 1080p clip of 20 seconds: wall time and peak memory of each, and their ratios.
 //
-//   <build>/bench/tulmek_bench [--runs N]
+//   <build>/bench/tulmek_bench [--runs N] [--only TEXT]
 //
 // Each case runs both programs N times (default 3), alternating, and compares the
-// medians. Not a test: the numbers depend on the machine.
+// medians; --only runs the cases whose name holds TEXT. Not a test: the numbers
+// depend on the machine.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -73,15 +74,30 @@ struct Case {
     const char* extension;
     std::vector<std::string> tulmek;  // between input and output
     std::vector<std::string> ffmpeg;
+    std::string source = {};          // empty: the plain clip
 };
+
+// A clip made from another with ffmpeg, once.
+bool Derive(const std::string& path, std::vector<std::string> args) {
+    if (fs::exists(path))
+        return true;
+    std::printf("generating %s ...\n", path.c_str());
+    args.insert(args.begin(), {"ffmpeg", "-nostdin", "-y"});
+    args.push_back(path);
+    return RunMeasured(args).exitCode == 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int runs = 3;
-    for (int i = 1; i + 1 < argc; ++i)
+    std::string only;  // run only the cases whose name holds this text
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--runs")
             runs = std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--only")
+            only = argv[i + 1];
+    }
 
     const fs::path build = fs::canonical("/proc/self/exe").parent_path().parent_path();
     const std::string tulmek = (build / "Orvane" / "Tulmek").string();
@@ -104,6 +120,32 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The same clip with what a conversion keeps: tags, three chapters and a cover;
+    // and with a second sound track.
+    const std::string cover = (clips / "bench_cover.png").string();
+    const std::string meta = (clips / "bench_meta.txt").string();
+    if (!fs::exists(meta)) {
+        std::string text = ";FFMETADATA1\ntitle=Grüße – Bench\nartist=Ærø\nalbum=Album\ndate=2011\ngenre=Test\n";
+        for (int i = 0; i < 3; ++i)
+            text += "[CHAPTER]\nTIMEBASE=1/1000\nSTART=" + std::to_string(i * 6000) + "\nEND=" +
+                    std::to_string(i * 6000 + 6000) + "\ntitle=Chapter " + std::to_string(i + 1) + "\n";
+        FILE* f = std::fopen(meta.c_str(), "w");
+        if (f) {
+            std::fputs(text.c_str(), f);
+            std::fclose(f);
+        }
+    }
+    const std::string tagged = (clips / "bench_1080p_tagged.mp4").string();
+    const std::string twoTracks = (clips / "bench_1080p_two_tracks.mkv").string();
+    if (!Derive(cover, {"-f", "lavfi", "-i", "color=c=green:s=600x600:d=1", "-frames:v", "1"}) ||
+        !Derive(tagged, {"-i", clip, "-i", cover, "-i", meta, "-map", "0", "-map", "1", "-map_metadata", "2",
+                         "-map_chapters", "2", "-c", "copy", "-disposition:v:1", "attached_pic"}) ||
+        !Derive(twoTracks, {"-i", clip, "-f", "lavfi", "-i", "sine=frequency=600:sample_rate=48000:duration=20", "-map",
+                            "0:v", "-map", "0:a", "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-b:a", "192k",
+                            "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=ger"})) {
+        std::fprintf(stderr, "cannot generate the clips\n");
+        return 1;
+    }
     const fs::path work = fs::temp_directory_path() / ("tulmek-bench-" + std::to_string(getpid()));
     fs::create_directories(work);
 
@@ -114,19 +156,35 @@ int main(int argc, char** argv) {
         {"MPEG-4/MP3 AVI", ".avi",
          {"-f", "avi", "-vcodec", "mpeg4", "-b:v", "8000000", "-acodec", "libmp3lame", "-b:a", "128000"},
          {"-f", "avi", "-c:v", "mpeg4", "-b:v", "8000000", "-c:a", "libmp3lame", "-b:a", "128000"}},
+        // Tags, chapters and the cover carried over: ffmpeg copies the first two by default
+        // and is told to keep the cover.
+        {"H.264 tagged", ".mp4",
+         {"-f", "mp4", "-vcodec", "libx264", "-b:v", "8000000", "-acodec", "libfaac", "-b:a", "128000"},
+         {"-f", "mp4", "-map", "0:v:0", "-map", "0:a", "-map", "0:v:1", "-c:v:0", "libx264", "-b:v:0", "8000000",
+          "-c:v:1", "copy", "-disposition:v:1", "attached_pic", "-c:a", "aac", "-b:a", "128000"},
+         tagged},
+        // Both sound tracks encoded; ffmpeg is told to map them.
+        {"H.264 2 tracks", ".mkv",
+         {"-f", "matroska", "-vcodec", "libx264", "-b:v", "8000000", "-acodec", "libfaac", "-b:a", "128000"},
+         {"-f", "matroska", "-map", "0:v", "-map", "0:a", "-c:v", "libx264", "-b:v", "8000000", "-c:a", "aac",
+          "-b:a", "128000"},
+         twoTracks},
     };
 
     std::printf("%-16s %-8s %10s %10s %12s\n", "case", "program", "wall (s)", "cpu (s)", "peak (MiB)");
     int failures = 0;
     for (const Case& c : cases) {
+        if (std::string(c.name).find(only) == std::string::npos)
+            continue;
         std::vector<double> tWall, tCpu, tMem, fWall, fCpu, fMem;
         for (int r = 0; r < runs; ++r) {
             const std::string out = (work / (std::string("out") + c.extension)).string();
-            std::vector<std::string> ff{"ffmpeg", "-nostdin", "-loglevel", "error", "-i", clip};
+            const std::string& source = c.source.empty() ? clip : c.source;
+            std::vector<std::string> ff{"ffmpeg", "-nostdin", "-loglevel", "error", "-i", source};
             ff.insert(ff.end(), c.ffmpeg.begin(), c.ffmpeg.end());
             ff.insert(ff.end(), {"-y", out});
             Measure f = RunMeasured(ff);
-            std::vector<std::string> tu{tulmek, "-i", clip};
+            std::vector<std::string> tu{tulmek, "-i", source};
             tu.insert(tu.end(), c.tulmek.begin(), c.tulmek.end());
             tu.insert(tu.end(), {"-y", out, "-context", "0"});
             Measure t = RunMeasured(tu);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace tulmek {
 namespace {
@@ -128,14 +127,14 @@ int SubtitleStream::Convert(const AVPacket* packet, std::string* error) {
     sub.pts = start;
     sub.start_display_time = 0;
     sub.end_display_time = static_cast<uint32_t>(av_rescale_q(length, kMicroseconds, kMilliseconds));
-    std::vector<uint8_t> buffer(1 << 20);
-    const int size = avcodec_encode_subtitle(encoder_.get(), buffer.data(), static_cast<int>(buffer.size()), &sub);
+    encoded_.resize(1 << 20);
+    const int size = avcodec_encode_subtitle(encoder_.get(), encoded_.data(), static_cast<int>(encoded_.size()), &sub);
     avsubtitle_free(&sub);
     if (size <= 0)
         return 0;
     if (av_new_packet(packet_.get(), size) < 0)
         return 0;
-    memcpy(packet_->data, buffer.data(), static_cast<size_t>(size));
+    memcpy(packet_->data, encoded_.data(), static_cast<size_t>(size));
     packet_->pts = packet_->dts = av_rescale_q(start, kMicroseconds, kMilliseconds);
     packet_->duration = av_rescale_q(length, kMicroseconds, kMilliseconds);
     packet_->flags |= AV_PKT_FLAG_KEY;

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tulmek {
 
@@ -43,6 +44,7 @@ private:
     CodecContextPtr decoder_;  // both null: a copy
     CodecContextPtr encoder_;
     PacketPtr packet_ = MakePacket();
+    std::vector<uint8_t> encoded_;  // what the text encoder writes
 };
 
 }  // namespace tulmek

@@ -98,6 +98,9 @@ void CheckOutput(const std::string& out, const Target& t, bool film) {
                                  .toString()
                                  .toStdString());
             EXPECT_EQ(s.value("channels").toInt(), languages.size() == 1 ? 2 : 1);
+            if (std::string(t.ext) == ".mkv") {  // the default mark stays on the first track only
+                EXPECT_EQ(s.value("disposition").toObject().value("default").toInt(), languages.size() == 1 ? 1 : 0);
+            }
         }
         if (t.names != Names::TitleOnly) {
             EXPECT_EQ(languages, (std::vector<std::string>{"eng", "ger"}));
