@@ -3,7 +3,7 @@
 # against plain ffmpeg with the same settings (a loop, and GNU parallel -j<cores>).
 # The four runs of each round are interleaved; the figures are medians of the
 # per-round ratios. Goals: --jobs auto / ffmpeg loop at most 0.6, --jobs auto /
-# parallel ffmpeg at most 1.05. VIDEO=1 adds 4 clips of 1080p to H.264 MP4:
+# parallel ffmpeg at most 0.95, --jobs 1 / ffmpeg loop at most 1.0. VIDEO=1 adds 4 clips of 1080p to H.264 MP4:
 # --jobs auto / --jobs 1 at most 1.0.
 #   bench/cli/bench_jobs.sh                      uses build/
 #   BUILD_DIR=... ROUNDS=7 CLIPS=16 VIDEO=1 bench/cli/bench_jobs.sh
@@ -65,8 +65,8 @@ for ((r = 0; r < rounds; r++)); do
   ratio "$o" "$l" >> "$work/r_1_loop"; ratio "$a" "$o" >> "$work/r_auto_1"
 done
 echo "median --jobs auto / ffmpeg loop:     $(median < "$work/r_auto_loop")  (goal <= 0.6)"
-echo "median --jobs auto / parallel ffmpeg: $(median < "$work/r_auto_par")  (goal <= 1.05)"
-echo "median --jobs 1 / ffmpeg loop:        $(median < "$work/r_1_loop")"
+echo "median --jobs auto / parallel ffmpeg: $(median < "$work/r_auto_par")  (goal <= 0.95)"
+echo "median --jobs 1 / ffmpeg loop:        $(median < "$work/r_1_loop")  (goal <= 1.0)"
 echo "median --jobs auto / --jobs 1:        $(median < "$work/r_auto_1")"
 
 [ "${VIDEO:-0}" = "1" ] || exit 0

@@ -5,7 +5,7 @@
 //  addpaths: adding 200 generated clips through AddPaths (probe and thumbnail
 //            each, in the background) until the last row is in, against one
 //            ffprobe plus one ffmpeg frame grab per file run one after the other
-//            (goal: at most 0.35); runs interleaved, the median of the per-pair
+//            (goal: at most 0.25); runs interleaved, the median of the per-pair
 //            ratios; and the longest time the window's event loop went without
 //            running while adding (goal: at most 100 ms).
 #include "converter/app/converter_app.h"
@@ -169,7 +169,7 @@ int AddPaths(int count, int pairs) {
         std::fflush(stdout);
     }
     std::sort(ratios.begin(), ratios.end());
-    std::printf("addpaths: median ratio %.2f (goal <= 0.35), longest event-loop stall %lld ms (goal <= 100), "
+    std::printf("addpaths: median ratio %.2f (goal <= 0.25), longest event-loop stall %lld ms (goal <= 100), "
                 "%d worker threads\n",
                 ratios[ratios.size() / 2], static_cast<long long>(longestStall),
                 std::max(2, QThread::idealThreadCount()));

@@ -3,10 +3,13 @@
 // resolved, against one ffprobe plus one ffmpeg frame grab per file run one after
 // the other. The reference grabs at the extractors' nice value, so both sides
 // get the same share of a busy machine. Runs alternate (ours, reference, ...)
-// and the median of the per-pair ratios is reported. Goal: at most 0.6.
+// and the median of the per-pair ratios is reported. Goal: at most 0.3.
+// Probes and grabs go through the served tools, as in Pellary; "one-file" runs
+// the tools once per file instead.
 //
-//   <build>/bench/playlist_admit_bench [files (200)] [pairs (5)]
+//   <build>/bench/playlist_admit_bench [files (200)] [pairs (5)] [one-file]
 #include "common/tools/probe.h"
+#include "common/tools/served_tools.h"
 #include "common/tools/thumbnail.h"
 #include "player/playlist/extract_thread.h"
 #include "player/playlist/playlist_threads.h"
@@ -143,6 +146,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     tools::SetProberPath(prober);
+    const bool oneFile = argc > 3 && std::string(argv[3]) == "one-file";
+    if (!oneFile)
+        tools::EnableServedTools();
 
     // One generated clip, linked under as many names: every file is read alike.
     const fs::path clips = build / "bench-clips";
@@ -177,7 +183,7 @@ int main(int argc, char** argv) {
         std::printf("%6d %10.2f %12.2f %14.2f %8.3f\n", p + 1, mine.total, mine.loader, reference, ratios.back());
         std::fflush(stdout);
     }
-    std::printf("median ratio %.3f (goal: at most 0.6)\n", Median(ratios));
+    std::printf("median ratio %.3f (goal: at most 0.3), %s tools\n", Median(ratios), oneFile ? "one-file" : "served");
     fs::remove_all(work);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "common/tools/encode_command.h"
+#include "common/tools/served_tools.h"
 #include "common/tools/temp_file_guard.h"
 #include "common/tools/tool_locations.h"
 #include "platform/paths.h"
@@ -20,6 +21,20 @@ bool IsTextFileName(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext == ".log" || ext == ".txt";
+}
+
+// The same answer from a served prober: the document comes back over the pipe.
+int ProbeServed(ServedPool& pool, const std::string& mediaPath, MediaInfo& info, int32_t* cancel) {
+    info = MediaInfo{};
+    if (IsTextFileName(mediaPath))
+        return -1;
+    const ServedAnswer answer = pool.Call({mediaPath}, ServedTimeLimitMs(mediaPath, ServedTimeFloorMs()), cancel);
+    if (!answer.answered() || answer.exitCode != 0)
+        return -1;
+    if (ReadMediaInfosText(answer.body, info) != 0)
+        return -1;
+    ClassifyStreams(info);
+    return 0;
 }
 
 }  // namespace
@@ -71,6 +86,8 @@ int ProbeMediaFile(const std::string& mediaPath, MediaInfo& info, int32_t* cance
 }
 
 int ProbeMediaFile(const std::string& proberPath, const std::string& mediaPath, MediaInfo& info, int32_t* cancel) {
+    if (ServedPool* pool = ProberPool(proberPath))
+        return ProbeServed(*pool, mediaPath, info, cancel);
     ProbeRunner runner;
     runner.SetToolPath(proberPath);
     return runner.Probe(mediaPath, info, cancel);

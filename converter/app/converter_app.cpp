@@ -1,5 +1,6 @@
 #include "converter_app.h"
 
+#include "common/tools/served_tools.h"
 #include "converter/app/converter_paths.h"
 #include "platform/termination_signals.h"
 
@@ -28,6 +29,8 @@ ConverterApp* ConverterApp::Instance() { return g_app; }
 int ConverterApp::Run(const std::vector<std::string>& args) {
     profile_ = platform::RegistryProfile(kRegistryRoot);
     tools_.Init(GetAppFolder());
+    // Adding files probes and thumbnails each one: served tools save a process start per file.
+    tools::EnableServedTools();
     settings_.Load(profile_);
     settingsLoaded_ = true;
     if (hooks_.loadCatalogue)

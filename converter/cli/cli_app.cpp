@@ -7,6 +7,7 @@
 
 #include "common/folderpicker/collect_matching_files.h"
 #include "common/tools/probe.h"
+#include "common/tools/served_tools.h"
 #include "converter/app/converter_paths.h"
 #include "converter/app/converter_settings.h"
 #include "converter/app/tool_environment.h"
@@ -283,6 +284,10 @@ int RunCli(const CliOptions& o, const Console& console) {
     converter::ToolEnvironment environment;
     environment.Init(converter::GetAppFolder());
     tools::SetProberPath(environment.ProberPath());
+    // Sources and outputs are probed one at a time: one served prober for all of them.
+    tools::ServedToolsSettings served;
+    served.size = 1;
+    tools::EnableServedTools(served);
 
     catalog::FormatCatalog cat;
     catalog::LoadCatalog(cat, CatalogPath());

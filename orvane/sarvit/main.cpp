@@ -1,6 +1,7 @@
 // Sarvit "<media file>" -o "<xml file>"
 // Writes the MediaInfos document describing the media file. Exit code 0 on success;
 // otherwise one line on standard error, a non-zero exit code and no document.
+// Sarvit --serve: the same for one file after another over a pipe (serve_loop.h).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "media_probe.h"
+#include "serve_loop.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -119,6 +121,8 @@ void DiscardDocument(const std::string& xmlPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--serve") == 0)
+        return sarvit::ServeRequests();
     std::string media, xml;
     bool haveMedia = false, haveXml = false;
     for (int i = 1; i < argc; ++i) {

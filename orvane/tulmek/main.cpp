@@ -3,9 +3,11 @@
 //
 // Exit codes: 0 the output is complete; 1 the conversion failed or was stopped;
 // 2 the command line is wrong.
+// Tulmek --serve-grab: frame grabs one after another over a pipe (grab_server.h).
 
 #include "container.h"
 #include "frame_grab.h"
+#include "grab_server.h"
 #include "library_log.h"
 #include "options.h"
 #include "progress.h"
@@ -20,6 +22,8 @@
 using namespace tulmek;
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--serve-grab")
+        return ServeGrabs();
     std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
     ParseResult parsed = ParseCommandLine(args, &options);

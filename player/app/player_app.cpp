@@ -1,6 +1,7 @@
 #include "player/app/player_app.h"
 
 #include "common/tools/probe.h"
+#include "common/tools/served_tools.h"
 #include "common/tools/thumbnail.h"
 #include "player/app/file_type.h"
 #include "player/app/player_command_line.h"
@@ -30,6 +31,8 @@ int PlayerApp::Run(const std::vector<std::string>& args) {
     if (settings_.singleWindow && hooks_.handOver && hooks_.handOver(*this, args))
         return 0;
     RegisterPlaylistType(profile_.Store(), platform::RunningProgramPath());
+    // The loader probes and the extractors grab every entry: served tools save a process start each.
+    tools::EnableServedTools();
 
     thumbnails_.Configure(settings_.tempFolder, {settings_.thumbnailWidth, settings_.thumbnailHeight});
     threads_->SetExtractSettings(

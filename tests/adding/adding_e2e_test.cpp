@@ -2,6 +2,8 @@
 // of rows from a mix of good, broken and picture files, Start while files are
 // still coming, closing meanwhile, and a folder of a thousand tiny sound clips
 // added while the window keeps answering.
+#include "common/tools/served_tools.h"
+#include "common/tools/served_wire.h"
 #include "converter/filelist/file_list_model.h"
 #include "converter/mainwindow/main_ids.h"
 
@@ -11,6 +13,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -155,4 +158,44 @@ TEST_F(AddingE2E, AThousandFileFolderKeepsTheWindowAnswering) {
         // Generous: a window that probed on its own thread would stall for minutes.
         EXPECT_LT(watch.LongestStallMs(), 2000);
     });
+}
+
+// Five hundred files through the served prober and grabber, one of them made to
+// crash its prober (and then its grabber): it fails alone, every other
+// row is complete, and the served processes are gone after the idle time.
+TEST_F(AddingE2E, FiveHundredFilesThroughTheServedToolsWithAFaultyOne) {
+    const std::string folder = dir.file("many");
+    fs::create_directories(folder);
+    for (int i = 0; i < 500; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "clip%03d.mp4", i);
+        fs::copy_file(TinyClip(), folder + "/" + name);
+    }
+    fs::rename(folder + "/clip100.mp4", folder + "/crash-clip100.mp4");
+    testsupport::ScopedEnv idle("VANTREL_SERVED_IDLE_MS", "300");
+    testsupport::ScopedEnv fault(tools::served::kFaultVariable, "crash:crash-clip");
+    int most = 0;
+    RunApp({"Corvina"}, [&](ConverterApp&, MainWindow& w) {
+        testsupport::StallWatch watch;
+        w.AddPaths({folder}, false);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                most = std::max(most, tools::ServedProcessCount());
+                return !w.Adding();
+            },
+            600000));
+        ASSERT_EQ(w.Rows()->Count(), 499);
+        for (int row = 0; row < w.Rows()->Count(); ++row) {
+            const ConvertItem* item = w.Rows()->Item(row);
+            EXPECT_EQ(fs::path(item->sourcePath).filename().string().rfind("crash-", 0), std::string::npos);
+            EXPECT_EQ(item->kind, kKindVideo) << row;
+            EXPECT_FALSE(item->thumbnail.isNull()) << row;
+            EXPECT_FALSE(w.Rows()->CellText(row, filelist::kColumnLength).isEmpty()) << row;
+        }
+        EXPECT_LT(watch.LongestStallMs(), 2000);  // generous: the benchmark measures the real figure
+    });
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, 2 * std::max(1, QThread::idealThreadCount()));
+    EXPECT_TRUE(WaitUntil([] { return tools::ServedProcessCount() == 0; }, 20000));
+    tools::DisableServedTools();
 }

@@ -2,6 +2,8 @@
 // clips: the loader, then both extractors completing media information and
 // artwork, applied by entry identity while entries move and go away.
 #include "common/tools/probe.h"
+#include "common/tools/served_tools.h"
+#include "common/tools/served_wire.h"
 #include "player/playlist/entry_media.h"
 #include "player/playlist/playlist_threads.h"
 #include "platform/process_runner.h"
@@ -337,4 +339,49 @@ TEST_F(ExtractorsTest, StoppingTheRealGrabLeavesNoFile) {
     RecordProperty("stop_ms", static_cast<int>(timer.elapsed()));
     EXPECT_FALSE(model.At(0)->flags & kItemArtworkResolved);
     EXPECT_TRUE(TempFiles().empty());
+}
+
+// Five hundred files admitted through the served prober and grabber, one made to
+// crash its grabber: that entry alone is left without a picture; every entry is
+// read and resolved, and the served processes are gone after the idle time.
+TEST_F(ExtractorsTest, FiveHundredFilesThroughTheServedTools) {
+    testsupport::ScopedEnv idle("VANTREL_SERVED_IDLE_MS", "300");
+    testsupport::ScopedEnv fault(tools::served::kFaultVariable, "Tulmek:crash:crash-c");
+    tools::EnableServedTools();
+    UseGrabber(tools::MakeEncoderGrabber(testsupport::ToolPath("Tulmek"), testsupport::BuildRoot() + "/Orvane/Presets"));
+    const std::string video = testsupport::ClipH264Aac(2.0);
+    fs::create_directories(dir.file("m"));
+    for (int i = 0; i < 500; ++i) {
+        const std::string file = dir.file("m/" + std::string(i == 250 ? "crash-" : "") + "c" + std::to_string(i) + ".mp4");
+        fs::create_hard_link(video, file);
+        document.AddPath(file);
+    }
+    QSignalSpy loaderDone(&threads, &PlaylistThreads::loaderFinished);
+    document.StartLoader();
+    int most = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while ((loaderDone.count() == 0 || threads.ExtractorsRunning()) && timer.elapsed() < 600000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        most = std::max(most, tools::ServedProcessCount());
+    }
+    ASSERT_FALSE(threads.ExtractorsRunning());
+    ASSERT_EQ(model.Count(), 500);
+    int pictures = 0;
+    for (const PlaylistItem& item : model.Entries()) {
+        EXPECT_EQ(item.flags & (kItemMediaRead | kItemArtworkResolved | kItemHasVideo),
+                  kItemMediaRead | kItemArtworkResolved | kItemHasVideo)
+            << item.file;
+        const bool crashing = item.file.find("crash-") != std::string::npos;
+        EXPECT_EQ((item.flags & kItemPictureLoaded) != 0, !crashing) << item.file;
+        pictures += (item.flags & kItemPictureLoaded) != 0;
+    }
+    EXPECT_EQ(pictures, 499);
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, 2 * std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
+    timer.restart();
+    while (tools::ServedProcessCount() > 0 && timer.elapsed() < 20000)
+        Pump(50);
+    EXPECT_EQ(tools::ServedProcessCount(), 0);
+    tools::DisableServedTools();
 }
