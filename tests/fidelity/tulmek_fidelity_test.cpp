@@ -83,6 +83,14 @@ void CheckOutput(const std::string& out, const Target& t, bool film) {
             }
         }
         EXPECT_EQ(codecs, forms.at(t.ext));
+        if (std::string(t.ext) == ".mkv") {  // subtitles that were off stay off
+            for (const QJsonValue& v : probe.value("streams").toArray()) {
+                const QJsonObject s = v.toObject();
+                if (s.value("codec_type").toString() == "subtitle") {
+                    EXPECT_EQ(s.value("disposition").toObject().value("default").toInt(), 0);
+                }
+            }
+        }
         EXPECT_EQ(languages, (std::vector<std::string>{"eng", "ger"}));
     }
     if (t.audioTracks == 2) {
