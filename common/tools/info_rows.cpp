@@ -1,5 +1,8 @@
 #include "info_rows.h"
 
+#include <QLocale>
+#include <QString>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -12,6 +15,27 @@ namespace {
 // Whole kilobits, so that the file's and its streams' rates read alike.
 std::string Kbps(int32_t bitRate) { return bitRate > 0 ? std::to_string(bitRate / 1000) + " kbps" : ""; }
 
+// The language's English name for a code the file states ("eng", "ger", "de"),
+// else the code as it stands.
+std::string LanguageName(const std::string& code) {
+    const QLocale::Language language = QLocale::codeToLanguage(QString::fromStdString(code));
+    if (language == QLocale::AnyLanguage || language == QLocale::C)
+        return code;
+    return QLocale::languageToString(language).toStdString();
+}
+
+std::string RotationText(const MediaStream& s) {
+    return std::to_string(s.rotation) + "\u00B0" + (s.mirrored ? ", mirrored" : "");
+}
+
+// A track's name rows: its language and its own title, each when the file states it.
+void AddTrackNameRows(std::vector<InfoRow>& rows, const MediaStream& s) {
+    if (!s.language.empty())
+        rows.push_back({"Language", LanguageName(s.language)});
+    if (!s.title.empty())
+        rows.push_back({"Title", s.title});
+}
+
 }  // namespace
 
 void AddInfoRows(std::vector<InfoRow>& rows, const MediaInfo& info, const std::string& path) {
@@ -20,6 +44,8 @@ void AddInfoRows(std::vector<InfoRow>& rows, const MediaInfo& info, const std::s
     rows.push_back({"Duration", info.duration > 0 ? FormatMicroseconds(info.duration, false, true, true) : ""});
     rows.push_back({"Format", info.format});
     rows.push_back({"Bit Rate", Kbps(info.bitRate)});
+    if (!info.chapters.empty())
+        rows.push_back({"Chapters", std::to_string(info.chapters.size())});
 
     const size_t count = std::min(static_cast<size_t>(std::max(info.streamCount, 0)), info.streams.size());
     for (size_t i = 0; i < count; ++i) {
@@ -35,11 +61,20 @@ void AddInfoRows(std::vector<InfoRow>& rows, const MediaInfo& info, const std::s
             rows.push_back({"Format", s.format});
             rows.push_back({"Channels", FormatChannels(s.channels, true)});
             rows.push_back({"Sample Rate", std::to_string(s.sampleRate)});
+        } else if (s.type == kStreamTypeSubtitle) {
+            rows.push_back({number, "Subtitle"});
+            rows.push_back({"Format", s.format});
+            AddTrackNameRows(rows, s);
+            continue;
         } else {
             continue;
         }
         if (s.bitRate > 0)
             rows.push_back({"Bit Rate", Kbps(s.bitRate)});
+        if (s.type == kStreamTypeVideo && (s.rotation != 0 || s.mirrored))
+            rows.push_back({"Rotation", RotationText(s)});
+        if (s.type == kStreamTypeAudio)
+            AddTrackNameRows(rows, s);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "encoder.h"
 #include "platform/process_runner.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -53,6 +55,31 @@ bool ResampleThumbnail(const QImage& frame, int width, int height, QImage& out) 
     return !out.isNull();
 }
 
+QImage FitOnBlack(const QImage& picture, int width, int height) {
+    if (picture.isNull() || width <= 0 || height <= 0)
+        return {};
+    const QSize size(width, height);
+    const QSize fitted = picture.size().scaled(size, Qt::KeepAspectRatio).expandedTo({1, 1});
+    const QImage scaled = picture.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage canvas(size, QImage::Format_RGB32);
+    if (scaled.isNull() || canvas.isNull())
+        return {};
+    canvas.fill(Qt::black);
+    QPainter painter(&canvas);
+    painter.drawImage((width - fitted.width()) / 2, (height - fitted.height()) / 2, scaled);
+    painter.end();
+    return canvas;
+}
+
+bool ScaleFrameThumbnail(const QImage& frame, int width, int height, QImage& out) {
+    const bool portraitFrame = frame.height() > frame.width();
+    const bool portraitCell = height > width;
+    if (frame.isNull() || portraitFrame == portraitCell)
+        return ResampleThumbnail(frame, width, height, out);
+    out = FitOnBlack(frame, width, height);
+    return !out.isNull();
+}
+
 FrameGrabber MakeEncoderGrabber(const std::string& encoderPath, const std::string& presetsFolder) {
     return [encoderPath, presetsFolder](const std::string& media, const std::string& picture, int64_t timeMs,
                                         int32_t* cancel) {
@@ -95,10 +122,23 @@ int GrabThumbnail(const std::string& mediaPath, int64_t durationMs, const std::s
         return -1;
     if (platform::ReadCancelFlag(cancel) != 0)
         return -1;
-    if (ResampleThumbnail(frame, settings.width, settings.height, thumbnail))
+    if (ScaleFrameThumbnail(frame, settings.width, settings.height, thumbnail))
         return 0;
     thumbnail = QImage();
     return -1;
+}
+
+int GrabCoverPicture(const std::string& mediaPath, const std::string& picturePath, const FrameGrabber& grab,
+                     int32_t* cancel, QImage& picture) {
+    picture = QImage();
+    auto cancelled = [cancel] { return platform::ReadCancelFlag(cancel) != 0; };
+    if (!grab || cancelled() || grab(mediaPath, picturePath, 0, cancel) != 0 || cancelled())
+        return -1;
+    if (!LoadPicture(picturePath, picture) || picture.isNull() || cancelled()) {
+        picture = QImage();
+        return -1;
+    }
+    return 0;
 }
 
 }  // namespace tools

@@ -35,6 +35,15 @@ bool LoadPicture(const std::string& path, QImage& picture);
 // Smooth resample to exactly width x height; false (and `out` null) on failure.
 bool ResampleThumbnail(const QImage& frame, int width, int height, QImage& out);
 
+// The picture fitted into width x height with its shape kept, centred on black.
+// Null on failure.
+QImage FitOnBlack(const QImage& picture, int width, int height);
+
+// A grabbed frame as a list thumbnail: resampled to exactly width x height, except
+// that a frame standing the other way round (a portrait video in a landscape
+// cell) is fitted on black rather than squashed.
+bool ScaleFrameThumbnail(const QImage& frame, int width, int height, QImage& out);
+
 // Grabs one frame of `mediaPath` at `timeMs` into the picture file `picturePath`;
 // 0 when the picture file was written, -1 on failure, 1 when cancelled.
 using FrameGrabber = std::function<int(const std::string& mediaPath, const std::string& picturePath,
@@ -58,5 +67,13 @@ int GrabUsableFrame(const std::string& mediaPath, int64_t durationMs, const std:
 int GrabThumbnail(const std::string& mediaPath, int64_t durationMs, const std::string& picturePath,
                   const ThumbnailSettings& settings, const FrameGrabber& grab, int32_t* cancel,
                   QImage& thumbnail);
+
+// The cover picture of an audio file, taken out by the encoding tool like a frame
+// (the tool grabs the attached picture when there is no video). One grab at the
+// start and no usability test: a plain cover is still the cover. 0 with `picture`
+// as stored; -1 (and `picture` null) when the grab fails, the picture does not
+// load or the work is cancelled.
+int GrabCoverPicture(const std::string& mediaPath, const std::string& picturePath, const FrameGrabber& grab,
+                     int32_t* cancel, QImage& picture);
 
 }  // namespace tools

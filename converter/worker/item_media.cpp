@@ -27,6 +27,10 @@ SourceCheck ProbeSourceItem(ConvertItem& item, const std::string& proberPath, in
     return tools::IsSingleStillPicture(item.sourceInfo) ? SourceCheck::StillPicture : SourceCheck::Ready;
 }
 
+bool HasCoverThumbnail(const ConvertItem& item) {
+    return item.kind == kKindAudioOnly && (item.sourceInfo.flags & tools::kMediaHasCover);
+}
+
 std::unique_ptr<ConvertItem> PrepareSourceItem(const std::string& path, const std::string& proberPath,
                                                const tools::ThumbnailSettings& settings,
                                                const tools::FrameGrabber& grab, int32_t* cancel) {
@@ -34,7 +38,7 @@ std::unique_ptr<ConvertItem> PrepareSourceItem(const std::string& path, const st
     item->sourcePath = path;
     if (ProbeSourceItem(*item, proberPath, cancel) != SourceCheck::Ready)
         return nullptr;
-    if (item->kind == kKindVideo)
+    if (item->kind == kKindVideo || HasCoverThumbnail(*item))
         MakeThumbnail(*item, settings, grab, cancel);
     return item;
 }
@@ -48,8 +52,18 @@ int MakeThumbnail(ConvertItem& item, const tools::ThumbnailSettings& settings, c
     if (!scratch.empty()) {
         tools::TempFileGuard guard(scratch);
         QImage thumbnail;
-        result = tools::GrabThumbnail(item.sourcePath, item.sourceInfo.DurationMs(), scratch, settings, grab,
-                                      cancel, thumbnail);
+        if (HasCoverThumbnail(item)) {
+            // A square cover keeps its shape in the cell.
+            QImage cover;
+            result = tools::GrabCoverPicture(item.sourcePath, scratch, grab, cancel, cover);
+            if (result == 0)
+                thumbnail = tools::FitOnBlack(cover, settings.width, settings.height);
+            if (thumbnail.isNull())
+                result = -1;
+        } else {
+            result = tools::GrabThumbnail(item.sourcePath, item.sourceInfo.DurationMs(), scratch, settings, grab,
+                                          cancel, thumbnail);
+        }
         item.thumbnail = result == 0 ? thumbnail : QImage();
     }
     if (result == 0)

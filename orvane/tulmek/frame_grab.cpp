@@ -8,9 +8,16 @@
 #include "output_file.h"
 #include "target_limits.h"
 
+#include "common/tools/display_orientation.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+
+extern "C" {
+#include <libavutil/display.h>
+}
 
 namespace tulmek {
 namespace {
@@ -25,6 +32,25 @@ std::string PictureEncoderFor(const std::string& path) {
     if (ext == ".bmp")
         return "bmp";
     return "mjpeg";
+}
+
+// How the picture is shown: the stream's display matrix, else one the decoder
+// found in the frame. A cover picture is shown as stored.
+tools::DisplayOrientation OrientationOf(const AVStream* stream, const AVFrame* frame) {
+    if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
+        return {};
+    size_t size = 0;
+    const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!data || size < 9 * sizeof(int32_t)) {
+        const AVFrameSideData* side = av_frame_get_side_data(frame, AV_FRAME_DATA_DISPLAYMATRIX);
+        data = side ? side->data : nullptr;
+        size = side ? side->size : 0;
+    }
+    if (!data || size < 9 * sizeof(int32_t))
+        return {};
+    int32_t matrix[9];
+    std::memcpy(matrix, data, sizeof matrix);
+    return tools::OrientationFromDisplayMatrix(matrix);
 }
 
 // JPEG at a fine fixed quantiser: the picture is small and is scaled down afterwards.
@@ -119,11 +145,16 @@ bool FrameGrab::WritePicture(const InputFile& input, int index, AVFrame* frame, 
             *error = "no picture encoder";
         return false;
     }
+    // The picture is made upright first; sizes are planned for the upright picture.
+    const tools::DisplayOrientation orientation = OrientationOf(input.stream(index), frame);
+    const bool sideways = orientation.rotation == 90 || orientation.rotation == 270;
     VideoSource source;
-    source.width = frame->width;
-    source.height = frame->height;
+    source.width = sideways ? frame->height : frame->width;
+    source.height = sideways ? frame->width : frame->height;
     source.pixelFormat = static_cast<AVPixelFormat>(frame->format);
     source.sampleAspect = av_guess_sample_aspect_ratio(input.context(), input.stream(index), frame);
+    if (sideways && source.sampleAspect.num > 0 && source.sampleAspect.den > 0)
+        source.sampleAspect = av_inv_q(source.sampleAspect);
     VideoPlan plan;
     Adjustments notes;
     if (!PlanVideo(options_, source, choice, format_, &plan, &notes, error))
@@ -138,8 +169,10 @@ bool FrameGrab::WritePicture(const InputFile& input, int index, AVFrame* frame, 
     chain.pixelFormat = plan.pixelFormat;
     chain.palette = plan.palette;
     frame->pts = 0;
-    auto graph = FilterGraph::CreateVideo(VideoInputOf(frame, AVRational{1, 25}, AVRational{25, 1}),
-                                          DescribeVideoChain(chain), 0, error);
+    std::string description = tools::UprightFilterChain(orientation);
+    description += (description.empty() ? "" : ",") + DescribeVideoChain(chain);
+    auto graph = FilterGraph::CreateVideo(VideoInputOf(frame, AVRational{1, 25}, AVRational{25, 1}), description, 0,
+                                          error);
     FramePtr picture = MakeFrame();
     if (!graph)
         return false;

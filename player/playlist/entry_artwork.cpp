@@ -1,5 +1,6 @@
 #include "player/playlist/entry_artwork.h"
 
+#include "common/tools/media_info.h"
 #include "common/tools/temp_file_guard.h"
 #include "platform/paths.h"
 #include "platform/process_runner.h"
@@ -80,6 +81,11 @@ bool SaveJpeg(const QImage& image, const std::string& path) {
         return false;
     guard.Release();
     return true;
+}
+
+// A song whose picture is its cover: no video, a cover picture stream.
+bool HasCoverOnly(const PlaylistItem& item) {
+    return !(item.flags & kItemHasVideo) && (item.flags & tools::kMediaHasCover);
 }
 
 std::string BareName(const std::string& path) {
@@ -166,7 +172,11 @@ std::string ExtractThumbnail(const PlaylistItem& item, const ArtworkSettings& se
     guard.SetRetryCount(10);
     const int64_t durationMs = item.duration > 0 ? item.duration / 1000 : std::numeric_limits<int64_t>::max();
     QImage frame;
-    if (tools::GrabUsableFrame(item.file, durationMs, path, settings.timeMs, settings.grab, cancel, frame) != 0)
+    const int grabbed = HasCoverOnly(item)
+                            ? tools::GrabCoverPicture(item.file, path, settings.grab, cancel, frame)
+                            : tools::GrabUsableFrame(item.file, durationMs, path, settings.timeMs, settings.grab,
+                                                     cancel, frame);
+    if (grabbed != 0)
         return {};
     // The file keeps the picture as shown, not the whole frame: thousands of
     // entries stay small on disk and quick to load again.
@@ -192,7 +202,7 @@ bool ResolveArtwork(PlaylistItem& item, const ArtworkSettings& settings, int32_t
         work.artwork = beside;
         work.flags |= kItemArtworkBesideMedia;
         picture = LoadScaledPicture(beside, settings.size);
-    } else if (work.flags & kItemHasVideo) {
+    } else if ((work.flags & kItemHasVideo) || HasCoverOnly(work)) {
         work.artwork = ExtractThumbnail(work, settings, cancel, picture, busy);
         if (work.artwork.empty() && Cancelled(cancel))
             return false;  // cut short: tried again on the next run

@@ -53,14 +53,15 @@ std::string ClaimThumbnailFile(const std::string& folder, const std::string& tit
 
 // Extracts a thumbnail of a video entry: frames from Thumbnail.Time on (at most
 // the duration) until one is usable, fitted on black and kept as a JPEG in the
-// temporary folder. The file's bare name, with `thumbnail` set; "" on failure
+// temporary folder. A song with a cover picture gets its cover the same way. The file's bare name, with `thumbnail` set; "" on failure
 // or when cancelled, and then no file is left behind.
 std::string ExtractThumbnail(const PlaylistItem& item, const ArtworkSettings& settings, int32_t* cancel,
                              QImage& thumbnail, BusyBits* busy = nullptr);
 
 // Resolves the artwork of an entry whose bit 25 is clear: a picture beside the
-// media (bit 16, Artwork its path; bit 17 when it loads), else for a video a
-// thumbnail extracted (bit 17, Artwork its bare name); then bit 25. `picture`
+// media (bit 16, Artwork its path; bit 17 when it loads), else for a video (or a
+// song with a cover) a thumbnail extracted (bit 17, Artwork its bare name); then
+// bit 25. `picture`
 // receives what was loaded. False when cancelled: `item` is then unchanged.
 bool ResolveArtwork(PlaylistItem& item, const ArtworkSettings& settings, int32_t* cancel, QImage& picture,
                     BusyBits* busy = nullptr);

@@ -8,6 +8,7 @@
 #include "player/playlist/playlist_threads.h"
 #include "platform/process_runner.h"
 
+#include "source_clips.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -198,6 +199,58 @@ TEST_F(ExtractorsTest, ThumbnailsPicturesBesideAndIcons) {
     EXPECT_TRUE(Near(shown.pixelColor(80, 45), Qt::red));
 
     EXPECT_EQ(TempFiles(), (std::vector<std::string>{v.artwork}));
+}
+
+// Songs show their cover, through the encoding tool like a frame; a cover that
+// does not decode leaves the note icon. A phone video stored landscape and marked
+// as turned shows upright: portrait, on black bars.
+TEST_F(ExtractorsTest, CoversAndTurnedVideosShowAsSeen) {
+    const std::string mp3 = sourceclips::SongWithCover("mp3");
+    const std::string flac = sourceclips::SongWithCover("flac");
+    const std::string broken = sourceclips::SongWithBrokenCover();
+    const std::string turned = sourceclips::MarkedRotated(270);  // shown turned 90 degrees clockwise
+    for (const std::string& file : {mp3, flac, broken, turned}) {
+        PlaylistItem item;
+        item.file = file;
+        model.Append(item);
+    }
+    threads.StartExtractors();
+    ASSERT_TRUE(WaitForExtractors());
+
+    // The quartered cover centred in 160 x 90: red, lime / blue, yellow.
+    for (int i : {0, 1}) {
+        const PlaylistItem& song = *model.At(i);
+        SCOPED_TRACE(song.file);
+        EXPECT_EQ(song.flags & (kItemArtworkResolved | kItemPictureLoaded), kItemArtworkResolved | kItemPictureLoaded);
+        EXPECT_EQ(GrabTimes(song.file).size(), 1u) << "one grab, no retries";
+        const QImage shown = store.Picture(song);
+        ASSERT_EQ(shown.size(), QSize(160, 90));
+        EXPECT_EQ(IconKind(song, !shown.isNull()), kIconPicture);
+        EXPECT_TRUE(Near(shown.pixelColor(60, 20), Qt::red));
+        EXPECT_TRUE(Near(shown.pixelColor(100, 20), Qt::green));
+        EXPECT_TRUE(Near(shown.pixelColor(60, 70), Qt::blue));
+        EXPECT_TRUE(Near(shown.pixelColor(100, 70), Qt::yellow));
+        EXPECT_TRUE(Near(shown.pixelColor(10, 45), Qt::black));
+        EXPECT_TRUE(Near(shown.pixelColor(150, 45), Qt::black));
+    }
+
+    const PlaylistItem& b = *model.At(2);
+    EXPECT_EQ(b.flags & (kItemArtworkResolved | kItemPictureLoaded), kItemArtworkResolved);
+    EXPECT_EQ(b.artwork, "");
+    EXPECT_EQ(IconKind(b, !store.Picture(b).isNull()), 0) << "the note icon";
+
+    // Stored 160 x 90 with red top left and green top right; turned clockwise the
+    // upright picture is 90 x 160 (50 x 90 here, from x = 55) with red top right, green
+    // bottom right.
+    const PlaylistItem& v = *model.At(3);
+    const QImage upright = store.Picture(v);
+    ASSERT_EQ(upright.size(), QSize(160, 90));
+    EXPECT_TRUE(Near(upright.pixelColor(10, 45), Qt::black));
+    EXPECT_TRUE(Near(upright.pixelColor(150, 45), Qt::black));
+    EXPECT_TRUE(Near(upright.pixelColor(80, 45), Qt::blue));
+    EXPECT_TRUE(Near(upright.pixelColor(99, 5), Qt::red));
+    EXPECT_TRUE(Near(upright.pixelColor(99, 84), Qt::green));
+    EXPECT_TRUE(Near(upright.pixelColor(58, 5), Qt::blue));
 }
 
 TEST_F(ExtractorsTest, LoaderEndClearsTheAutoPlayTargetAndStartsTheExtractors) {

@@ -234,7 +234,7 @@ TEST(InfoRows, ListingOfAProbedFile) {
     video.frameRateDen = 1001;
     video.bitRate = 1500000;
     MediaStream data;
-    data.type = 2;
+    data.type = kStreamTypeData;
     MediaStream audio;
     audio.type = 1;
     audio.format = "AAC";
@@ -288,4 +288,112 @@ TEST(InfoRows, ListingOfAProbedFile) {
     AddInfoRows(rows, empty, "/x/y.wav");
     EXPECT_EQ(rows, (std::vector<InfoRow>{
                         {"File Name", "y.wav"}, {"File Size", "0"}, {"Duration", ""}, {"Format", ""}, {"Bit Rate", ""}}));
+}
+
+// What the file says of its tracks, orientation and chapters, added to the groups
+// without changing the rows that were there.
+TEST(InfoRows, TracksOrientationAndChapters) {
+    testsupport::ScopedEnv locale("LC_ALL", "C");
+    MediaInfo info;
+    info.size = 2048;
+    info.duration = 3000000;
+    info.format = "Matroska / WebM";
+    info.streamCount = 7;
+    info.chapters = {{0, 1000000, "One"}, {1000000, 2000000, "Two"}, {2000000, 3000000, "Three"}};
+    MediaStream video;
+    video.type = kStreamTypeVideo;
+    video.format = "H.264";
+    video.width = 1920;
+    video.height = 1080;
+    video.frameRateNum = 30;
+    video.frameRateDen = 1;
+    video.rotation = 90;
+    MediaStream english;
+    english.type = kStreamTypeAudio;
+    english.format = "AAC";
+    english.channels = 2;
+    english.sampleRate = 48000;
+    english.language = "eng";
+    english.title = "Stereo & \"more\"";
+    MediaStream german = english;
+    german.language = "ger";
+    german.title = "";
+    MediaStream unknownLanguage = english;
+    unknownLanguage.language = "qaa";
+    unknownLanguage.title = "Kommentar – Grüße";
+    MediaStream subtitle;
+    subtitle.type = kStreamTypeSubtitle;
+    subtitle.format = "SubRip subtitle";
+    subtitle.language = "fre";
+    subtitle.title = "Forced";
+    MediaStream cover;
+    cover.type = kStreamTypeCoverPicture;
+    MediaStream bareSubtitle;
+    bareSubtitle.type = kStreamTypeSubtitle;
+    bareSubtitle.format = "ASS";
+    info.streams = {video, english, german, unknownLanguage, cover, subtitle, bareSubtitle};
+
+    std::vector<InfoRow> rows;
+    AddInfoRows(rows, info, "/films/film.mkv");
+    const std::vector<InfoRow> expected = {
+        {"File Name", "film.mkv"},
+        {"File Size", "2,048"},
+        {"Duration", "0:00:03.000"},
+        {"Format", "Matroska / WebM"},
+        {"Bit Rate", ""},
+        {"Chapters", "3"},
+        {"Stream #1", "Video"},
+        {"Format", "H.264"},
+        {"Width x Height", "1920 x 1080"},
+        {"Frame Rate", "30 fps"},
+        {"Rotation", "90\u00B0"},
+        {"Stream #2", "Audio"},
+        {"Format", "AAC"},
+        {"Channels", "Stereo"},
+        {"Sample Rate", "48000"},
+        {"Language", "English"},
+        {"Title", "Stereo & \"more\""},
+        {"Stream #3", "Audio"},
+        {"Format", "AAC"},
+        {"Channels", "Stereo"},
+        {"Sample Rate", "48000"},
+        {"Language", "German"},
+        {"Stream #4", "Audio"},
+        {"Format", "AAC"},
+        {"Channels", "Stereo"},
+        {"Sample Rate", "48000"},
+        {"Language", "qaa"},
+        {"Title", "Kommentar – Grüße"},
+        // The cover (#5) has no rows but uses up its number.
+        {"Stream #6", "Subtitle"},
+        {"Format", "SubRip subtitle"},
+        {"Language", "French"},
+        {"Title", "Forced"},
+        {"Stream #7", "Subtitle"},
+        {"Format", "ASS"},
+    };
+    EXPECT_EQ(rows, expected);
+
+    // A mirror is told with the turn; upright video and no chapters add nothing.
+    info.chapters.clear();
+    info.streams = {video};
+    info.streamCount = 1;
+    const struct {
+        int32_t rotation;
+        bool mirrored;
+        const char* text;
+    } turns[] = {{0, false, nullptr}, {270, false, "270\u00B0"}, {0, true, "0\u00B0, mirrored"},
+                 {180, true, "180\u00B0, mirrored"}};
+    for (const auto& t : turns) {
+        info.streams[0].rotation = t.rotation;
+        info.streams[0].mirrored = t.mirrored;
+        rows.clear();
+        AddInfoRows(rows, info, "/films/film.mkv");
+        std::vector<InfoRow> tail(rows.begin() + 5, rows.end());
+        std::vector<InfoRow> want = {{"Stream #1", "Video"}, {"Format", "H.264"}, {"Width x Height", "1920 x 1080"},
+                                     {"Frame Rate", "30 fps"}};
+        if (t.text)
+            want.push_back({"Rotation", t.text});
+        EXPECT_EQ(tail, want) << t.rotation << t.mirrored;
+    }
 }
