@@ -1,9 +1,14 @@
 // Pellary, the player.
 #include "common/app/gui_program.h"
+#include "player/app/display_platform.h"
 #include "player/app/player_app.h"
 #include "player/app/player_paths.h"
 #include "player/window/pellary_window.h"
 #include "player/window/window_bus.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     // A player already runs: it takes the files, and this start ends before it has begun.
@@ -11,6 +16,13 @@ int main(int argc, char** argv) {
     const bus::HandOver handOver = player::HandToRunningPlayer(argc, argv);
     if (handOver == bus::HandOver::Taken)
         return 0;
+    // On a Wayland desktop the windows go to Xwayland, where the playback tool can draw into them.
+    player::ApplyDisplayPlatform(player::ChooseDisplayPlatform(
+        [](const char* name) {
+            const char* value = std::getenv(name);
+            return std::string(value ? value : "");
+        },
+        std::vector<std::string>(argv, argv + argc)));
     // The command line is the player's own: Qt gets none of it.
     app::GuiProgram program(argc, argv, player::kAppName, QStringLiteral("org.vantrel.Pellary"));
 

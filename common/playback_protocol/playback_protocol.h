@@ -29,6 +29,10 @@ constexpr int32_t kControlSubtitleTrack = 340;
 constexpr int32_t kControlLoadSubtitle = 341;
 // arg[0]: the speed in hundredths, clamped to kMinSpeed..kMaxSpeed. Pitch is kept.
 constexpr int32_t kControlSpeed = 350;
+// text: a short UTF-8 message drawn over the picture, zero-terminated (taken as
+// it is, never expanded); arg[0]: how long it stays, milliseconds (1..10,000).
+constexpr int32_t kControlShowText = 360;
+constexpr int32_t kMaxShowTextMs = 10000;
 
 constexpr int32_t kMinSpeed = 50;
 constexpr int32_t kNormalSpeed = 100;
@@ -67,7 +71,7 @@ struct ControlBlock {
     uint32_t context;
     int32_t code;
     int32_t arg[4];
-    char text[1024];  // zero-filled; kControlLoadSubtitle's path
+    char text[1024];  // zero-filled; kControlLoadSubtitle's path, kControlShowText's message
 };
 
 struct EventBlock {

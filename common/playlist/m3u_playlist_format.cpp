@@ -1,6 +1,7 @@
 // ".m3u": one path a line. Lines starting with "#" (the extended form's header
-// and information lines) are skipped when read, except that the title of an
-// "#EXTINF" line goes to the path after it. Only the paths are written.
+// and information lines) are skipped when read, except that the title and the
+// length of an "#EXTINF" line go to the path after it (the length until the
+// entry is probed). Only the paths are written.
 #include "common/playlist/playlist_format.h"
 
 #include "common/app/atomic_file.h"
@@ -12,20 +13,29 @@ namespace playlist {
 
 namespace {
 
-// "#EXTINF:<length> [attributes],<title>": the title, "" when there is none;
-// nothing for any other line. Attribute values in double quotes may hold commas.
-std::optional<std::string> ExtinfTitle(std::string_view line) {
+struct Extinf {
+    std::string title;      // "" when there is none
+    int64_t duration = 0;  // microseconds; 0 when the line gives none (-1 means "unknown" there)
+};
+
+// "#EXTINF:<length> [attributes],<title>"; nothing for any other line.
+// Attribute values in double quotes may hold commas.
+std::optional<Extinf> ReadExtinf(std::string_view line) {
     constexpr std::string_view kTag = "#EXTINF:";
     if (line.size() < kTag.size() || !EqualsNoCase(line.substr(0, kTag.size()), kTag))
         return std::nullopt;
+    Extinf info;
+    info.duration = SecondsToDuration(line.substr(kTag.size()));
     bool quoted = false;
     for (size_t i = kTag.size(); i < line.size(); ++i) {
         if (line[i] == '"')
             quoted = !quoted;
-        else if (line[i] == ',' && !quoted)
-            return std::string(TrimSpace(line.substr(i + 1)));
+        else if (line[i] == ',' && !quoted) {
+            info.title = std::string(TrimSpace(line.substr(i + 1)));
+            break;
+        }
     }
-    return std::string();
+    return info;
 }
 
 }  // namespace
@@ -36,23 +46,24 @@ int M3uPlaylistFormat::Parse(std::string_view bytes, const std::string& folder, 
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     int count = 0;
-    std::string title;  // of the next path; other "#" lines between keep it
+    Extinf info;  // of the next path; other "#" lines between keep it
     for (const std::string_view raw : SplitLines(bytes)) {
         const std::string line = LineToUtf8(raw);
         const std::string_view path = TrimSpace(line);
         if (path.empty())
             continue;
         if (path[0] == '#') {
-            if (std::optional<std::string> info = ExtinfTitle(path))
-                title = std::move(*info);
+            if (std::optional<Extinf> extinf = ReadExtinf(path))
+                info = std::move(*extinf);
             continue;
         }
         if (++count > kMaxPlaylistEntries)
             return -1;
         PlaylistItem item;
         item.file = ResolveEntryPath(std::string(path), folder);
-        item.title = std::move(title);
-        title.clear();
+        item.title = std::move(info.title);
+        item.duration = info.duration;
+        info = Extinf();
         data.Add(std::move(item));
     }
     return 0;

@@ -131,4 +131,24 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+int64_t SecondsToDuration(std::string_view text) {
+    text = TrimSpace(text);
+    int64_t whole = 0;
+    size_t at = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        whole = whole * 10 + (text[at] - '0');
+        if (whole > 366LL * 24 * 3600)
+            return 0;
+    }
+    if (at == 0)
+        return 0;  // nothing, a sign ("-1": unknown) or no number
+    int64_t fraction = 0;
+    if (at < text.size() && text[at] == '.') {
+        int64_t scale = 100000;
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, scale /= 10)
+            fraction += (text[at] - '0') * scale;
+    }
+    return whole * 1'000'000 + fraction;
+}
+
 }  // namespace playlist

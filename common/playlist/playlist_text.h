@@ -1,6 +1,7 @@
 // Text helpers of the path-list playlists (".m3u", ".pls").
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,11 @@ std::string ResolveEntryPath(const std::string& entry, const std::string& folder
 // URLs and absolute paths stay as they are, as does everything when `folder`
 // is empty.
 std::string AbsoluteGivenPath(const std::string& path, const std::string& folder);
+
+// A length in seconds as playlist files give it ("#EXTINF:213,", "Length1=213",
+// "12.5") in microseconds; 0 for none, a negative one (-1: unknown, a stream)
+// and anything that is not a number. Up to about a year.
+int64_t SecondsToDuration(std::string_view text);
 
 // Lower-case ASCII comparison.
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -116,6 +116,7 @@ int PlsPlaylistFormat::Parse(std::string_view bytes, const std::string& folder, 
         PlaylistItem item;
         item.file = ResolveEntryPath(std::string(file), folder);
         item.title = value("Title" + std::to_string(i));
+        item.duration = SecondsToDuration(value("Length" + std::to_string(i)));
         data.Add(std::move(item));
     }
     return 0;

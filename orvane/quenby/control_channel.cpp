@@ -90,6 +90,13 @@ std::optional<int64_t> ControlChannel::Handle(uint32_t message, int64_t dwData, 
     case playback::kControlSpeed:
         session_.SetSpeed(block.arg[0]);
         break;
+    case playback::kControlShowText: {
+        const size_t length = strnlen(block.text, sizeof block.text);
+        if (length == sizeof block.text)
+            return 0;
+        session_.ShowText(std::string(block.text, length), block.arg[0]);
+        break;
+    }
     default:
         return std::nullopt;
     }

@@ -68,6 +68,7 @@ const char* const kFixedOptions[][2] = {
 constexpr uint64_t kObservePause = 0;
 constexpr uint64_t kObserveTracks = 1;
 constexpr uint64_t kLoadSubtitleReply = 2;
+constexpr uint64_t kSubtitleChoiceReply = 3;
 
 // The player asks for 8 threads. More frame threads than cores only hold back
 // the first picture (each thread must get a frame first) and cost memory.
@@ -223,6 +224,12 @@ void MpvSession::OnEvent(const mpv_event& event) {
             ++failedSubtitles_;
             tracksChanged_ = true;
         }
+        if (event.reply_userdata == kLoadSubtitleReply && event.error >= 0)
+            RedrawSubtitles();
+        break;
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        if (event.reply_userdata == kSubtitleChoiceReply && event.error >= 0)
+            RedrawSubtitles();
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
@@ -430,10 +437,19 @@ void MpvSession::SelectAudioTrack(int64_t id) {
 void MpvSession::SelectSubtitleTrack(int64_t id) {
     if (id <= 0) {
         const char* none = "no";
-        mpv_set_property_async(mpv_, 0, "sid", MPV_FORMAT_STRING, &none);
+        mpv_set_property_async(mpv_, kSubtitleChoiceReply, "sid", MPV_FORMAT_STRING, &none);
         return;
     }
-    mpv_set_property_async(mpv_, 0, "sid", MPV_FORMAT_INT64, &id);
+    mpv_set_property_async(mpv_, kSubtitleChoiceReply, "sid", MPV_FORMAT_INT64, &id);
+}
+
+void MpvSession::RedrawSubtitles() {
+    // A paused picture keeps the subtitles it was drawn with: the core has read
+    // past the lines of this moment. Seeking to where it stands reads them again.
+    if (!paused_ || !started_ || quitting_)
+        return;
+    const char* args[] = {"seek", "0", "relative+exact", nullptr};
+    mpv_command_async(mpv_, 0, args);
 }
 
 bool MpvSession::LoadSubtitle(const std::string& path) {
@@ -448,6 +464,14 @@ bool MpvSession::LoadSubtitle(const std::string& path) {
 void MpvSession::SetSpeed(int64_t hundredths) {
     double speed = static_cast<double>(std::clamp<int64_t>(hundredths, playback::kMinSpeed, playback::kMaxSpeed)) / 100;
     mpv_set_property_async(mpv_, 0, "speed", MPV_FORMAT_DOUBLE, &speed);
+}
+
+void MpvSession::ShowText(const std::string& text, int64_t ms) {
+    const std::string duration = std::to_string(std::clamp<int64_t>(ms, 1, playback::kMaxShowTextMs));
+    // Level 0: shown although the core's own messages are off (osd-level 0). A
+    // command from the API expands no "${...}", so a title is shown as it is.
+    const char* args[] = {"show-text", text.c_str(), duration.c_str(), "0", nullptr};
+    mpv_command_async(mpv_, 0, args);
 }
 
 }  // namespace quenby

@@ -48,6 +48,8 @@ public:
     // reported as a message and leaves the tracks as they were.
     bool LoadSubtitle(const std::string& path);
     void SetSpeed(int64_t hundredths);
+    // A message over the picture for `ms` milliseconds (clamped); nothing without a picture.
+    void ShowText(const std::string& text, int64_t ms);
 
     // The handle of the tool's message window, reported in the started event.
     void SetToolWindow(int64_t handle) { toolWindow_ = handle; }
@@ -66,6 +68,7 @@ private:
     void SendStarted();
     void SendPosition();
     void SendPauseState();
+    void RedrawSubtitles();
     void SendTracks();
     double GetDouble(const char* name, double fallback) const;
 

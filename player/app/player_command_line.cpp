@@ -13,9 +13,15 @@ namespace player {
 std::vector<std::string> ParsePlayerCommandLine(const std::vector<std::string>& args,
                                                 const std::string& workingFolder) {
     std::vector<std::string> paths;
-    for (size_t i = 1; i < args.size(); ++i)
+    for (size_t i = 1; i < args.size(); ++i) {
+        // Qt's "-platform NAME" chooses the window system; its name is no path.
+        if (args[i] == "-platform") {
+            ++i;
+            continue;
+        }
         if (!args[i].empty() && !app::IsOptionArgument(args[i]))
             paths.push_back(playlist::AbsoluteGivenPath(args[i], workingFolder));
+    }
     return paths;
 }
 

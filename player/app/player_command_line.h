@@ -1,5 +1,6 @@
 // The player's command line: every argument that is not an option is a path to
-// play (a media file, a folder, a playlist file or a URL); options are ignored.
+// play (a media file, a folder, a playlist file or a URL); options are ignored,
+// and so is the window system's name after "-platform".
 #pragma once
 
 #include <string>

@@ -43,6 +43,7 @@ void ForEachInt(Settings& s, F&& f) {
     // Playback.
     f("ResumePlayback", s.resumePlayback);
     f("HardwareDecoding", s.hardwareDecoding);
+    f("ShowMessagesOnVideo", s.videoMessages);
 }
 
 // Values written as 0 or 1.
@@ -53,7 +54,8 @@ bool IsFlag(const std::string& name) {
                                          "SaveRecentPlaylists", "LoadLastPlaylist", "AllowDuplicates",
                                          "ShowDuration",     "ShowTitle",     "ShowIcon",
                                          "Mute",             "FolderDialog.ScanSubfolders", "AutoCheckUpdate",
-                                         "SingleWindow", "ResumePlayback", "HardwareDecoding"};
+                                         "SingleWindow", "ResumePlayback", "HardwareDecoding",
+                                         "ShowMessagesOnVideo"};
     return std::find(std::begin(kFlags), std::end(kFlags), name) != std::end(kFlags);
 }
 

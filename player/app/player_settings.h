@@ -55,6 +55,7 @@ struct PlayerSettings {
     // Playback.
     int32_t resumePlayback = 1;                // "ResumePlayback": long files start where they were left
     int32_t hardwareDecoding = 1;              // "HardwareDecoding"
+    int32_t videoMessages = 1;                 // "ShowMessagesOnVideo": what a key did, shown over the picture
 
     std::vector<FileType> fileTypes;
     app::RecentList recentFiles{app::RecentList::Comparison::Path};      // "Recent\\Files"

@@ -24,6 +24,10 @@ QString MediaPlayerAdaptor::PlaybackStatus() const { return service_.PlaybackSta
 QString MediaPlayerAdaptor::LoopStatus() const { return service_.LoopStatus(); }
 void MediaPlayerAdaptor::SetLoopStatus(const QString& status) { service_.SetLoopStatus(status); }
 QVariantMap MediaPlayerAdaptor::Metadata() const { return service_.Metadata(); }
+double MediaPlayerAdaptor::Rate() const { return service_.Rate(); }
+void MediaPlayerAdaptor::SetRate(double rate) { service_.SetRate(rate); }
+double MediaPlayerAdaptor::MinimumRate() const { return MediaPlayerService::MinimumRate(); }
+double MediaPlayerAdaptor::MaximumRate() const { return MediaPlayerService::MaximumRate(); }
 double MediaPlayerAdaptor::Volume() const { return service_.Volume(); }
 void MediaPlayerAdaptor::SetVolume(double volume) { service_.SetVolume(volume); }
 qlonglong MediaPlayerAdaptor::Position() const { return service_.Position(); }

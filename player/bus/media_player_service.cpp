@@ -8,6 +8,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace bus {
@@ -34,6 +36,7 @@ MediaPlayerService::MediaPlayerService(playback::PlaybackController& controller,
     connect(&controller_, &C::busyChanged, this, &MediaPlayerService::Refresh);
     connect(&controller_, &C::repeatModeChanged, this, &MediaPlayerService::Refresh);
     connect(&controller_, &C::positionChanged, this, &MediaPlayerService::OnPosition);
+    connect(&controller_.Tracks(), &playback::TrackCommands::speedChanged, this, &MediaPlayerService::Refresh);
 }
 
 MediaPlayerService::~MediaPlayerService() {
@@ -90,6 +93,9 @@ QVariantMap MediaPlayerService::PlayerValues() const {
         {QStringLiteral("PlaybackStatus"), PlaybackStatus()},
         {QStringLiteral("LoopStatus"), LoopStatus()},
         {QStringLiteral("Volume"), Volume()},
+        {QStringLiteral("Rate"), Rate()},
+        {QStringLiteral("MinimumRate"), MinimumRate()},
+        {QStringLiteral("MaximumRate"), MaximumRate()},
         {QStringLiteral("Metadata"), Metadata()},
         {QStringLiteral("CanGoNext"), CanGoNext()},
         {QStringLiteral("CanGoPrevious"), CanGoPrevious()},
@@ -220,6 +226,20 @@ void MediaPlayerService::SetVolume(double volume) {
     if (value > 0 && controller_.Settings().Mute)
         controller_.SetMute(false);
 }
+
+double MediaPlayerService::Rate() const { return controller_.Tracks().ReportedSpeed() / 100.0; }
+
+void MediaPlayerService::SetRate(double rate) {
+    // 0 would be a pause, which the desktop asks for with Pause; what lies
+    // beyond the range plays at its nearest end.
+    if (!(rate > 0))
+        return;
+    const double clamped = std::clamp(rate, MinimumRate(), MaximumRate());
+    controller_.Tracks().SetSpeed(static_cast<int>(std::lround(clamped * 100)));
+}
+
+double MediaPlayerService::MinimumRate() { return playback::kMinSpeed / 100.0; }
+double MediaPlayerService::MaximumRate() { return playback::kMaxSpeed / 100.0; }
 
 qlonglong MediaPlayerService::Position() const { return Active() ? controller_.PositionUs() : 0; }
 QVariantMap MediaPlayerService::Metadata() const { return TrackMetadata(CurrentTrack()); }

@@ -70,6 +70,11 @@ public:
     void SetLoopStatus(const QString& status);
     double Volume() const;
     void SetVolume(double volume);
+    // The speed as the tool plays it (1.0 normal), and the speeds it can play.
+    double Rate() const;
+    void SetRate(double rate);
+    static double MinimumRate();
+    static double MaximumRate();
     qlonglong Position() const;
     QVariantMap Metadata() const;
     bool CanGoNext() const;

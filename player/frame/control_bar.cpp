@@ -13,6 +13,8 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace player {
 namespace {
 
@@ -43,9 +45,50 @@ int SeekSlider::ValueAt(int x) const {
     return QStyle::sliderValueFromPosition(minimum(), maximum(), x - groove.left() - handle.width() / 2, span);
 }
 
+int SeekSlider::PositionOf(int value) const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const int span = std::max(1, groove.width() - handle.width());
+    return groove.left() + handle.width() / 2 + QStyle::sliderPositionFromValue(minimum(), maximum(), value, span);
+}
+
+void SeekSlider::SetMarks(std::vector<SeekMark> marks) {
+    std::stable_sort(marks.begin(), marks.end(), [](const SeekMark& a, const SeekMark& b) { return a.ms < b.ms; });
+    marks_ = std::move(marks);
+    update();
+}
+
+QString SeekSlider::TipAt(int value) const {
+    QString tip = QString::fromStdString(tools::FormatMilliseconds(value));
+    const SeekMark* inside = nullptr;
+    for (const SeekMark& mark : marks_)
+        if (mark.ms <= value)
+            inside = &mark;
+    if (inside && !inside->title.isEmpty())
+        tip += QStringLiteral(" - ") + inside->title;
+    return tip;
+}
+
+void SeekSlider::paintEvent(QPaintEvent* event) {
+    QSlider::paintEvent(event);
+    if (marks_.empty() || maximum() <= minimum())
+        return;
+    QPainter painter(this);
+    painter.setPen(QColor(224, 224, 224));
+    const int middle = height() / 2;
+    for (const SeekMark& mark : marks_) {
+        if (mark.ms <= minimum() || mark.ms > maximum())
+            continue;  // the first chapter's mark would sit on the slider's start
+        const int x = PositionOf(mark.ms);
+        painter.drawLine(x, middle - 5, x, middle + 5);
+    }
+}
+
 void SeekSlider::mouseMoveEvent(QMouseEvent* event) {
     if (timeTips_ && maximum() > 0) {
-        const QString tip = QString::fromStdString(tools::FormatMilliseconds(ValueAt(event->position().toPoint().x())));
+        const QString tip = TipAt(ValueAt(event->position().toPoint().x()));
         setToolTip(tip);
         QToolTip::showText(event->globalPosition().toPoint(), tip, this);
     }

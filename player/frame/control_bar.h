@@ -12,13 +12,21 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class QToolButton;
 
 namespace player {
 
 
-// The seek slider: its tooltip is the time under the mouse while a playback runs.
+// A place marked on the seek slider: a chapter's start and title.
+struct SeekMark {
+    int ms = 0;
+    QString title;
+};
+
+// The seek slider: its tooltip is the time under the mouse while a playback
+// runs, with the title of the chapter there; each chapter's start is marked.
 class SeekSlider : public QSlider {
     Q_OBJECT
 public:
@@ -26,14 +34,22 @@ public:
     void SetTimeTips(bool on) { timeTips_ = on; }
     // The slider value (milliseconds) under an x position of the slider.
     int ValueAt(int x) const;
+    // The x position of a value, the inverse of ValueAt.
+    int PositionOf(int value) const;
+    void SetMarks(std::vector<SeekMark> marks);
+    const std::vector<SeekMark>& Marks() const { return marks_; }
+    // The tooltip for the value: "1:23", or "1:23 - Title" inside a marked chapter.
+    QString TipAt(int value) const;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     bool timeTips_ = false;
+    std::vector<SeekMark> marks_;  // by time
 };
 
 class TimeText : public QWidget {

@@ -39,6 +39,11 @@ const MenuItem kSubtitleMenu =
                         Cmd(kCmdSubtitleNext, "Next Subtitle\tJ"), Cmd(kCmdLoadSubtitle, "Load Subtitle File...")});
 const MenuItem kSpeedMenu = Popup("Speed", {Cmd(kCmdSpeedDown, "Slower\t["), Cmd(kCmdSpeedUp, "Faster\t]"),
                                             Cmd(kCmdSpeedNormal, "Normal Speed\tBackspace")});
+// One item per chapter, by title and start time, in place of the placeholder.
+const MenuItem kChapterMenu =
+    Popup("Chapters", {Cmd(kCmdChapterFirst, "No Chapters"), Sep(),
+                       Cmd(kCmdPreviousChapter, "Previous Chapter\tCtrl+PgUp"),
+                       Cmd(kCmdNextChapter, "Next Chapter\tCtrl+PgDown")});
 const std::vector<MenuItem> kEditItems = {
     Cmd(kCmdAddFiles, "Add Files...\tInsert"), Cmd(kCmdAddFolder, "Add Folder...\tCtrl+Insert"),
     Cmd(kCmdAddUrls, "Add URLs..."), Sep(), Cmd(kCmdRemove, "Remove\tDel"), Cmd(kCmdRemoveAll, "Remove All\tCtrl+Del"),
@@ -67,8 +72,8 @@ const std::vector<MenuItem>& MainMenu() {
                               Sep(), Cmd(kCmdRepeatAll, "Repeat All\tCtrl+T"),
                               Cmd(kCmdRepeatCurrent, "Repeat Current"), Sep(), Popup("Volume", kVolumeItems),
                               Popup("After Playback", kAfterItems), Sep(),
-                              Cmd(kCmdPlayFromStart, "Play from Start\tHome"), kAudioTrackMenu, kSubtitleMenu,
-                              kSpeedMenu}})),
+                              Cmd(kCmdPlayFromStart, "Play from Start\tHome"), kChapterMenu, kAudioTrackMenu,
+                              kSubtitleMenu, kSpeedMenu}})),
         Popup("P&laylist", Join({kEditItems,
                                  {Sep(), Cmd(kCmdLoadPlaylist, "Load..."), Cmd(kCmdSavePlaylist, "Save..."), Sep(),
                                   Cmd(kCmdRecentPlaylistFirst, "Recent Playlist"),
@@ -128,6 +133,7 @@ const std::vector<Accelerator>& Accelerators() {
         {"Ins", kCmdAddFiles},             {"Ctrl+Ins", kCmdAddFolder},       {"Del", kCmdRemove},
         {"Ctrl+Del", kCmdRemoveAll},       {"Ctrl+A", kCmdSelectAll},         {"Ctrl+Up", kCmdMoveUp},
         {"Ctrl+Down", kCmdMoveDown},
+        {"Ctrl+PgUp", kCmdPreviousChapter}, {"Ctrl+PgDown", kCmdNextChapter},
     };
     return keys;
 }

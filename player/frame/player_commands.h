@@ -39,6 +39,8 @@ enum PlayerCommand {
     kCmdAudioTrackFirst = playback::kCmdAudioTrackFirst, kCmdAudioTrackLast = playback::kCmdAudioTrackLast,
     kCmdSubtitleTrackFirst = playback::kCmdSubtitleTrackFirst,
     kCmdSubtitleTrackLast = playback::kCmdSubtitleTrackLast,
+    kCmdPreviousChapter = playback::kCmdPreviousChapter, kCmdNextChapter = playback::kCmdNextChapter,
+    kCmdChapterFirst = playback::kCmdChapterFirst, kCmdChapterLast = playback::kCmdChapterLast,
 };
 
 // One item of a menu: a command with its text, a separator (id 0, no

@@ -29,11 +29,15 @@ enum PlaybackCommand : int {
     kCmdSpeedDown = 33006,
     kCmdSpeedNormal = 33007,
     kCmdPlayFromStart = 33008,
+    kCmdPreviousChapter = 33009,
+    kCmdNextChapter = 33010,
     // One number per track of the menus, in the order of the track list.
     kCmdAudioTrackFirst = 42001,
     kCmdAudioTrackLast = 42099,
     kCmdSubtitleTrackFirst = 42101,
     kCmdSubtitleTrackLast = 42199,
+    kCmdChapterFirst = 42201,
+    kCmdChapterLast = 42299,
 };
 
 // How a command shows in menus and buttons; an empty text keeps the resource's.

@@ -4,8 +4,12 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace playback {
 
@@ -16,6 +20,13 @@ constexpr int64_t kSeekLongUs = 60'000'000;
 constexpr int kVolumeStep = 10;
 
 }  // namespace
+
+bool IsMissingLocalFile(const std::string& path) {
+    if (path.empty() || path.find("://") != std::string::npos)
+        return false;
+    struct stat info {};
+    return ::stat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
 
 std::string CannotPlayText(const std::string& path, const std::string& message) {
     // A file by its name, an address as it is: the folder says little, the host a lot.
@@ -39,7 +50,8 @@ PlaybackController::PlaybackController(PlaybackWindow& window, PlaybackPlaylist&
       repeatMode_(settings.Repeat),
       closeAfterPlayback_(settings.AutoClose),
       shutdownAfterPlayback_(settings.AutoShutdown),
-      tracks_(engine_, host_) {
+      tracks_(engine_, host_),
+      chapters_(engine_) {
     engine_.Volume = std::clamp(settings.Volume, 0, 100);
     engine_.Mute = settings.Mute;
     engine_.Zoom = settings.Zoom;
@@ -102,6 +114,17 @@ bool PlaybackController::PlayEntry(int index, int where) {
     const PlaybackEntry entry = playlist_.Entry(index);
     currentStarted_ = false;
     toolText_.clear();
+    if (IsMissingLocalFile(entry.path)) {
+        // Nothing for the tool to try: marked and passed over at once, as an
+        // entry that ended without playing, so a list of them goes by quickly.
+        current_ = playlist_.CellAt(index);
+        SetStopReason(kPlaying);
+        toolText_ = std::strerror(ENOENT);
+        // Posted first: a stop the report leads to makes it stale.
+        platform::PostWindowMessage(this, kMsgEntryFinished, generation_);
+        ReportFailure(entry.path);
+        return true;
+    }
     if (!engine_.Start(entry.path, &window_))
         return false;
     current_ = playlist_.CellAt(index);
@@ -114,11 +137,21 @@ bool PlaybackController::PlayEntry(int index, int where) {
     }
     window_.ShowSurface(true);
     window_.LayoutVideo();
-    char title[64];
-    std::snprintf(title, sizeof title, " - %d/%d", index + 1, playlist_.Count());
-    host_.SetTitle(entry.title + title);
+    host_.SetTitle(TitleOf(index));
     SetStopReason(kPlaying);
     return true;
+}
+
+std::string PlaybackController::TitleOf(int index) const {
+    char count[64];
+    std::snprintf(count, sizeof count, " - %d/%d", index + 1, playlist_.Count());
+    return playlist_.Entry(index).title + count;
+}
+
+void PlaybackController::RefreshTitle() {
+    const int index = CurrentIndex();
+    if (engine_.HasThread() && stopReason_ == kPlaying && index >= 0)
+        host_.SetTitle(TitleOf(index));
 }
 
 void PlaybackController::Stop(int reason) {
@@ -143,7 +176,14 @@ void PlaybackController::SetStopReason(int reason) {
 
 void PlaybackController::TogglePause() { engine_.TogglePause(); }
 
-void PlaybackController::Seek(int64_t amountUs, bool relative) { engine_.Seek(amountUs, relative); }
+void PlaybackController::Seek(int64_t amountUs, bool relative) {
+    engine_.Seek(amountUs, relative);
+    if (State() == kStateIdle)
+        return;
+    int64_t target = relative ? engine_.PositionUs() + amountUs : amountUs;
+    target = std::max<int64_t>(0, engine_.DurationUs() > 0 ? std::min(target, engine_.DurationUs()) : target);
+    emit seekRequested(target);
+}
 
 void PlaybackController::SetVolume(int volume) {
     engine_.SetVolume(volume);
@@ -219,6 +259,10 @@ bool PlaybackController::Execute(int command) {
         shutdownAfterPlayback_ = !shutdownAfterPlayback_;
         return true;
     default:
+        if (chapters_.Handles(command)) {
+            chapters_.Execute(command, active);
+            return true;
+        }
         if (!tracks_.Handles(command))
             return false;
         tracks_.Execute(command, active);
@@ -273,6 +317,8 @@ CommandState PlaybackController::StateOf(int command) const {
     default:
         if (tracks_.Handles(command))
             return tracks_.StateOf(command, active);
+        if (chapters_.Handles(command))
+            return chapters_.StateOf(command, active);
         s.enabled = false;
         break;
     }
@@ -289,14 +335,14 @@ void PlaybackController::OnThreadEnded() {
     host_.SetTitle(kApplicationName);
     if (stopReason_ == kPlaying) {
         if (!currentStarted_ || !toolText_.empty())
-            ReportFailure();
+            ReportFailure(engine_.Path());
         platform::PostWindowMessage(this, kMsgEntryFinished, generation_);
     } else if (stopReason_ == kStoppedByUser) {
         host_.ShowPlaylistView();
     }
 }
 
-void PlaybackController::ReportFailure() {
+void PlaybackController::ReportFailure(const std::string& path) {
     std::string message = toolText_;
     if (message.empty()) {
         // The tool said nothing: it could not be run, or it died before a word.
@@ -307,7 +353,7 @@ void PlaybackController::ReportFailure() {
     const int index = CurrentIndex();
     if (index >= 0)
         playlist_.SetFailedMark(index, true);
-    emit entryFailed(index, QString::fromStdString(engine_.Path()), QString::fromStdString(message));
+    emit entryFailed(index, QString::fromStdString(path), QString::fromStdString(message));
 }
 
 void PlaybackController::OnEntryFinished() {
@@ -409,6 +455,7 @@ void PlaybackController::OnStarted() {
     host_.AddRecentFile(engine_.Path());
     UpdateScreenSaver();
     tracks_.OnStarted();
+    chapters_.OnStarted();
 }
 
 void PlaybackController::OnPauseState() {
@@ -423,6 +470,7 @@ void PlaybackController::OnStopped() {
     emit stateChanged(State());
     emit positionChanged(0);
     SetCurrentMark(kMarkNone);
+    chapters_.OnStopped();
     window_.ShowSurface(false);
     if (host_.IsPlacedOverCell())
         host_.PlaceInDisplayView();

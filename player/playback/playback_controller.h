@@ -6,6 +6,7 @@
 
 #include "common/desktop/power_off.h"
 #include "common/desktop/screen_saver.h"
+#include "player/playback/chapter_commands.h"
 #include "player/playback/playback_commands.h"
 #include "player/playback/playback_engine.h"
 #include "player/playback/playback_host.h"
@@ -25,6 +26,9 @@ class PlaybackWindow;
 
 // Where PlayEntry shows the picture.
 enum PlayWhere : int { kWhereActiveView = 0, kWhereDisplayView = 1, kWherePlaylistView = 2 };
+
+// A local path (no "scheme://") that names nothing: not worth starting the tool for.
+bool IsMissingLocalFile(const std::string& path);
 
 // "Cannot play <file name or address>: <message>", the words for an entry that did not play.
 std::string CannotPlayText(const std::string& path, const std::string& message);
@@ -56,6 +60,9 @@ public:
     int NextIndex(bool wrap) const;
     int PreviousIndex(bool wrap) const;
     int CurrentIndex() const;
+    // The window's title again, while an entry plays: its place and the count
+    // follow the list, its title the entry's once it is probed.
+    void RefreshTitle();
 
     // Commands by number; false for a number that is not a playback command.
     bool Execute(int command);
@@ -77,6 +84,7 @@ public:
 
     // Tracks, speed and resuming; their commands go through Execute and StateOf too.
     TrackCommands& Tracks() { return tracks_; }
+    ChapterCommands& Chapters() { return chapters_; }
 
 signals:
     void stateChanged(int state);
@@ -86,6 +94,8 @@ signals:
     void repeatModeChanged(int mode);
     void loadingChanged(bool loading);
     void toolText(const QString& text);
+    // A seek was asked for while an entry plays: where it lands, in microseconds.
+    void seekRequested(int64_t targetUs);
     // Busy() changed; the state alone does not show a run of entries that never start.
     void busyChanged(bool busy);
     // The entry at `index` ended without playing (or the tool reported an error):
@@ -106,7 +116,8 @@ private:
     void OnThreadEnded();
     void OnEntryFinished();
     void SetStopReason(int reason);
-    void ReportFailure();
+    void ReportFailure(const std::string& path);
+    std::string TitleOf(int index) const;  // "Title - 1/3"
     void AfterLastEntry();
     void SetCurrentMark(int mark);
     void UpdateScreenSaver();
@@ -131,6 +142,7 @@ private:
     // Entries in a row that ended without starting: a repeat over them stops.
     int unstartedRun_ = 0;
     TrackCommands tracks_;
+    ChapterCommands chapters_;
 };
 
 }  // namespace playback

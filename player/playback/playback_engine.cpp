@@ -258,4 +258,15 @@ void PlaybackEngine::SetSpeed(int hundredths) {
     SendControl(kControlSpeed, {std::clamp(hundredths, kMinSpeed, kMaxSpeed), 0, 0, 0});
 }
 
+bool PlaybackEngine::ShowText(const std::string& text, int ms) {
+    if (toolWindow_ == 0 || state_ == kStateIdle)
+        return false;
+    char field[sizeof ControlBlock{}.text] = {};
+    // Cut to the field on a whole character; a NUL ends the message.
+    const std::string cut = CutUtf8(text.substr(0, text.find('\0')), sizeof field - 1);
+    std::memcpy(field, cut.data(), cut.size());
+    SendControl(kControlShowText, {std::clamp(ms, 1, kMaxShowTextMs), 0, 0, 0}, field);
+    return true;
+}
+
 }  // namespace playback

@@ -101,6 +101,8 @@ public:
     // False for a path the block cannot carry (empty, relative, too long, a NUL).
     bool LoadSubtitle(const std::string& absolutePath);
     void SetSpeed(int hundredths);
+    // A message over the picture for `ms` milliseconds; false while no tool plays.
+    bool ShowText(const std::string& text, int ms);
 
     int32_t State() const { return state_; }
     int32_t LastCommand() const;

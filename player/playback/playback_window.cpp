@@ -93,9 +93,19 @@ void PlaybackWindow::ShowNotice(const QString& text, int ms) {
     update();
 }
 
+void PlaybackWindow::SetStandingNotice(const QString& text) {
+    standingNotice_ = text;
+    update();
+}
+
 void PlaybackWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
+    if (!standingNotice_.isEmpty()) {
+        const QRect above(10, 10, width() - 20, height() / 2 - 26);
+        painter.setPen(QColor(224, 224, 224));
+        painter.drawText(above, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, standingNotice_);
+    }
     if (!notice_.isEmpty()) {
         const QRect line(10, height() / 2 + 16, width() - 20, painter.fontMetrics().height());
         painter.setPen(QColor(224, 224, 224));

@@ -36,6 +36,10 @@ public:
     // last entry, seen where the picture would have been.
     void ShowNotice(const QString& text, int ms);
     const QString& Notice() const { return notice_; }
+    // A line that stays above the middle for as long as it holds: why the
+    // picture cannot be shown on this desktop.
+    void SetStandingNotice(const QString& text);
+    const QString& StandingNotice() const { return standingNotice_; }
 
     int64_t OnWindowMessage(uint32_t message, int64_t wParam, int64_t lParam) override;
 
@@ -56,6 +60,7 @@ private:
     QTimer* loadingTimer_;
     QTimer* noticeTimer_;
     QString notice_;
+    QString standingNotice_;
     int loadingDot_ = -1;
 };
 

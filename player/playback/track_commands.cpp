@@ -130,7 +130,8 @@ CommandState TrackCommands::StateOf(int command, bool active) const {
 }
 
 void TrackCommands::LoadSubtitleFile() {
-    const std::string chosen = host_.ChooseSubtitleFile(engine_.Path());
+    const std::string media = engine_.Path();
+    const std::string chosen = host_.ChooseSubtitleFile(media);
     if (chosen.empty())
         return;
     // As bytes: a name need not be UTF-8.
@@ -139,6 +140,14 @@ void TrackCommands::LoadSubtitleFile() {
     lastSubtitle_ = std::filesystem::path(chosen).filename().string();
     if (error || !std::filesystem::is_regular_file(file, error) || access(file.c_str(), R_OK) != 0) {
         emit notice(QString::fromStdString("Cannot load subtitle file " + lastSubtitle_));
+        return;
+    }
+    // The entry ended (or another began) while the dialog was open: the file
+    // is kept for its entry and loaded when that plays again.
+    if (engine_.State() == kStateIdle || engine_.Path() != media) {
+        keptSubtitle_ = {media, file.lexically_normal().string()};
+        emit notice(QString::fromStdString("Subtitle file " + lastSubtitle_ + " is kept for " +
+                                           std::filesystem::path(media).filename().string()));
         return;
     }
     if (!engine_.LoadSubtitle(file.lexically_normal().string()))
@@ -160,6 +169,10 @@ void TrackCommands::RequestSpeed(int hundredths) {
 
 void TrackCommands::OnStarted() {
     failedSeen_ = 0;
+    if (!keptSubtitle_.first.empty() && keptSubtitle_.first == engine_.Path()) {
+        engine_.LoadSubtitle(keptSubtitle_.second);
+        keptSubtitle_ = {};
+    }
     if (!resume_ || !store_)
         return;
     const auto at = store_->Lookup(engine_.Path());

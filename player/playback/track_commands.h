@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <string>
+#include <utility>
 
 namespace playback {
 
@@ -29,6 +30,10 @@ public:
     void SetResumeEnabled(bool on) { resume_ = on; }
     bool ResumeEnabled() const { return resume_; }
     int WantedSpeed() const { return wantedSpeed_; }
+    // The speed the tool plays at (as chosen while nothing plays), in hundredths.
+    int ReportedSpeed() const { return reportedSpeed_; }
+    // Asks for a speed, as the speed keys do; clamped to kMinSpeed..kMaxSpeed.
+    void SetSpeed(int hundredths) { RequestSpeed(hundredths); }
 
     bool Handles(int command) const;
     // `active`: an entry plays or is paused.
@@ -59,6 +64,7 @@ private:
     int reportedSpeed_ = kNormalSpeed;
     int failedSeen_ = 0;
     std::string lastSubtitle_;
+    std::pair<std::string, std::string> keptSubtitle_;  // media path, subtitle file
 };
 
 // "Speed 1.5x"; empty at normal speed.

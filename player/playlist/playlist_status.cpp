@@ -13,8 +13,9 @@ std::string PlaylistStatusText(const PlaylistModel& model) {
         return {};
     int64_t total = 0;
     for (const PlaylistItem& item : model.Entries())
-        // A negative duration means "no length" and takes nothing off the total.
-        if ((item.flags & kItemMediaRead) && item.duration > 0)
+        // A negative duration means "no length" and takes nothing off the total;
+        // one its playlist file gave counts until the entry is probed.
+        if (item.duration > 0)
             total += item.duration;
     char text[64];
     std::snprintf(text, sizeof text, count == 1 ? "%d File" : "%d Files", count);

@@ -33,6 +33,7 @@ constexpr int kIdSingleWindow = 1060;
 constexpr int kIdResumePlayback = 1201;
 constexpr int kIdClearPositions = 1202;
 constexpr int kIdHardwareDecoding = 1203;
+constexpr int kIdVideoMessages = 1204;
 
 // "File Type" (dialog 113)
 constexpr int kFileTypeDialogId = 113;

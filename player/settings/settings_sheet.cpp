@@ -95,6 +95,7 @@ CSettingsPage3::CSettingsPage3(const PlayerSettings& values, const ExtensionSwit
     singleWindow_ = Check(this, layout, kIdSingleWindow, "Use a single window", values.singleWindow);
     // Playback.
     hardwareDecoding_ = Check(this, layout, kIdHardwareDecoding, "Use hardware decoding", values.hardwareDecoding);
+    videoMessages_ = Check(this, layout, kIdVideoMessages, "Show messages on the video", values.videoMessages);
     layout->addStretch(1);
 }
 
@@ -126,6 +127,7 @@ void CSettingsPage3::Apply(PlayerSettings& values) const {
     if (extension_.apply)
         extension_.apply(fileManager_->isChecked());
     values.hardwareDecoding = hardwareDecoding_->isChecked();
+    values.videoMessages = videoMessages_->isChecked();
 }
 
 // --- File Associations -------------------------------------------------------

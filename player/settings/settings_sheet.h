@@ -51,6 +51,7 @@ private:
     QCheckBox* fileManager_;
     QCheckBox* singleWindow_;
     QCheckBox* hardwareDecoding_;
+    QCheckBox* videoMessages_;
 };
 
 class CSettingsPage2 : public QWidget {  // "File Associations"

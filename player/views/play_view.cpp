@@ -56,7 +56,8 @@ void CPlayView::SetZoom(int zoom) {
 
 bool CPlayView::Handles(int id) const {
     return kZoomCommands.count(id) ||
-           (controller_ && (kPlaybackCommands.count(id) || controller_->Tracks().Handles(id)));
+           (controller_ && (kPlaybackCommands.count(id) || controller_->Tracks().Handles(id) ||
+                            controller_->Chapters().Handles(id)));
 }
 
 void CPlayView::Execute(int id) {

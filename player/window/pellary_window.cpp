@@ -7,6 +7,7 @@
 #include "common/desktop/screen_saver.h"
 #include "common/update/dialog_prompts.h"
 #include "common/update/update_checker.h"
+#include "player/app/display_platform.h"
 #include "player/app/player_command_line.h"
 #include "player/app/player_paths.h"
 #include "player/frame/control_bar.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 
 #include <cstdio>
@@ -41,6 +43,7 @@ namespace {
 
 // How long "Cannot play ..." stays in the menu bar.
 constexpr int kFailureMessageMs = 6000;
+constexpr int kNoVideoMessageMs = 20000;
 
 // What the playback asks of the windows around it. The playback window lives
 // in the display view and moves over the playing cell of the playlist view
@@ -147,6 +150,20 @@ FrameSettings FrameFromSettings(const PlayerSettings& s) {
     return f;
 }
 
+// Where the tool cannot draw into our window (a Wayland platform), files play
+// without their picture, and the window and standard error say why.
+void SayWhenNoVideo(CMainFrame& frame, playback::PlaybackWindow& video) {
+    const std::string platform = QGuiApplication::platformName().toStdString();
+    if (CanShowVideo(platform))
+        return;
+    video.Engine().DisplayWindow = 0;
+    const std::string text = NoVideoText(platform, qEnvironmentVariable("DISPLAY").toStdString());
+    video.SetStandingNotice(QString::fromStdString(text));
+    // The playlist shows first: its menu bar says it too, for a while.
+    frame.ShowStatusMessage(QString::fromStdString(text), kNoVideoMessageMs);
+    std::fprintf(stderr, "Pellary: %s\n", text.c_str());
+}
+
 }  // namespace
 
 struct PellaryWindow::Parts {
@@ -195,6 +212,7 @@ PellaryWindow::PellaryWindow(PlayerApp& app) : parts_(std::make_unique<Parts>(ap
     CMainFrame* frame = &p.frame;
     playback::PlaybackController* controller = &p.controller;
     p.view->Window()->Engine().ToolPath = app.Tools().playerToolPath;
+    SayWhenNoVideo(*frame, *p.view->Window());
     p.view->SetController(controller);
     const auto popup = [frame](const QString& name, const QPoint& at, int defaultCommand) {
         if (QMenu* menu = frame->ContextPopup(name)) {
@@ -251,11 +269,11 @@ PellaryWindow::PellaryWindow(PlayerApp& app) : parts_(std::make_unique<Parts>(ap
     // Stop's enabling follows a run of entries that never start, which no state change shows.
     QObject::connect(controller, &playback::PlaybackController::busyChanged, frame, &CMainFrame::UpdateCommandStates);
     QObject::connect(controller, &playback::PlaybackController::entryFailed, frame,
-                     [frame, video = p.view->Window()](int, const QString& path, const QString& message) {
+                     [frame, messages = &p.tracks->Messages()](int, const QString& path, const QString& message) {
                          const std::string text = playback::CannotPlayText(path.toStdString(), message.toStdString());
                          frame->ShowStatusMessage(QString::fromStdString(text), kFailureMessageMs);
                          // The menu bar is hidden while the display view is shown alone.
-                         video->ShowNotice(QString::fromStdString(text), kFailureMessageMs);
+                         messages->Show(QString::fromStdString(text), kFailureMessageMs);
                          std::fprintf(stderr, "Pellary: %s\n", text.c_str());
                      });
     // The playback follows the pane: over its cell while the playlist is shown
@@ -269,6 +287,12 @@ PellaryWindow::PellaryWindow(PlayerApp& app) : parts_(std::make_unique<Parts>(ap
             host->PlaceInDisplayView();
         }
     });
+    playlist::PlaylistModel* model = &app.Model();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, controller, &playback::PlaybackController::RefreshTitle);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, controller, &playback::PlaybackController::RefreshTitle);
+    QObject::connect(model, &QAbstractItemModel::rowsMoved, controller, &playback::PlaybackController::RefreshTitle);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, controller, &playback::PlaybackController::RefreshTitle);
+    QObject::connect(model, &QAbstractItemModel::modelReset, controller, &playback::PlaybackController::RefreshTitle);
     QObject::connect(frame, &CMainFrame::filesDropped, playlist,
                      [playlist](const QStringList& paths, Qt::KeyboardModifiers modifiers) {
                          playlist->DropPaths(paths, false, modifiers);

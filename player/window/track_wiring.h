@@ -5,6 +5,7 @@
 
 #include "player/app/player_settings.h"
 #include "player/playback/position_store.h"
+#include "player/playback/video_messages.h"
 
 #include <QObject>
 
@@ -37,12 +38,14 @@ public:
     void ApplySettings();
     void ClearPositions() { store_.Clear(); }
     playback::PositionStore& Store() { return store_; }
+    playback::VideoMessages& Messages() { return messages_; }
 
 private:
     playback::PlaybackController& controller_;
     playback::PlaybackWindow& video_;
     PlayerSettings& settings_;
     playback::PositionStore store_;
+    playback::VideoMessages messages_;
 };
 
 }  // namespace player

@@ -271,31 +271,77 @@ TEST_F(PlaybackControllerTest, StopEndsARunOfEntriesThatNeverStart) {
         playlist.Add(dir.file("gone" + std::to_string(i) + ".mp4"), "Gone");
     Create();
     QSignalSpy failures(controller.get(), &PlaybackController::entryFailed);
+    // The user's Stop comes while the fifth entry is being passed over.
+    bool stopEnabled = false;
+    QObject::connect(controller.get(), &PlaybackController::entryFailed, controller.get(), [&](int index) {
+        if (index != 4)
+            return;
+        stopEnabled = controller->StateOf(kCmdStop).enabled;
+        EXPECT_EQ(controller->State(), kStateIdle) << "nothing ever plays";
+        controller->Execute(kCmdStop);
+    });
     ASSERT_TRUE(controller->Execute(kCmdPlayPause));
-    EXPECT_TRUE(controller->StateOf(kCmdStop).enabled) << "while the first entry is being started";
-    ASSERT_TRUE(WaitUntil([&] { return controller->CurrentIndex() >= 2; }, 10000));
-    EXPECT_EQ(controller->State(), kStateIdle) << "nothing ever plays";
-    EXPECT_TRUE(controller->StateOf(kCmdStop).enabled);
-    ASSERT_TRUE(controller->Execute(kCmdStop));
-    const int stoppedAt = controller->CurrentIndex();
+    ASSERT_TRUE(WaitUntil([&] { return failures.size() >= 5; }, 10000));
+    EXPECT_TRUE(stopEnabled) << "while the run goes on";
     const int shown = host.playlistShown;
     EXPECT_TRUE(WaitIdleAndThreadless(2000));
     WaitUntil([] { return false; }, 700);
-    EXPECT_EQ(controller->CurrentIndex(), stoppedAt) << "nothing comes after the user's stop";
+    EXPECT_EQ(controller->CurrentIndex(), 4) << "nothing comes after the user's stop";
+    EXPECT_EQ(failures.size(), 5);
     EXPECT_FALSE(window->Engine().HasThread());
     EXPECT_FALSE(controller->Busy());
     EXPECT_FALSE(controller->StateOf(kCmdStop).enabled);
     EXPECT_GE(host.playlistShown, std::max(shown, 1));
-    EXPECT_EQ(host.title, "Pellary");
 
-    // Each entry that was tried is marked and named with the tool's reason.
-    ASSERT_GE(failures.size(), 2);
+    // Each entry that was tried is marked and named with the reason.
     EXPECT_EQ(failures.first().at(0).toInt(), 0);
     EXPECT_EQ(failures.first().at(1).toString().toStdString(), dir.file("gone0.mp4"));
     EXPECT_EQ(failures.first().at(2).toString(), "No such file or directory");
     EXPECT_TRUE(playlist.FailedAt(0));
-    EXPECT_TRUE(playlist.FailedAt(1));
-    EXPECT_FALSE(playlist.FailedAt(29));
+    EXPECT_TRUE(playlist.FailedAt(4));
+    EXPECT_FALSE(playlist.FailedAt(5));
+}
+
+// Files that are gone are passed over without starting the tool: a list of
+// hundreds of them is walked in moments, not at the tool's start-up a piece.
+TEST_F(PlaybackControllerTest, MissingFilesArePassedOverWithoutTheTool) {
+    testsupport::TempDir dir;
+    constexpr int kMissing = 239;
+    for (int i = 0; i < kMissing; ++i)
+        playlist.Add(dir.file("gone " + std::to_string(i) + ".mp4"), "Gone");
+    playlist.Add(quenbytest::ClipVideo(20), "Here");
+    Create();
+    QSignalSpy failures(controller.get(), &PlaybackController::entryFailed);
+    bool toolSeen = false;
+    QObject::connect(controller.get(), &PlaybackController::entryFailed, controller.get(),
+                     [&] { toolSeen = toolSeen || window->Engine().HasThread(); });
+    QElapsedTimer walk;
+    walk.start();
+    ASSERT_TRUE(controller->Execute(kCmdPlayPause));
+    ASSERT_TRUE(WaitUntil([&] { return failures.size() == kMissing; }, 2000))
+        << failures.size() << " passed over in " << walk.elapsed() << " ms";
+    EXPECT_FALSE(toolSeen);
+    EXPECT_TRUE(playlist.FailedAt(kMissing - 1));
+    // The file that is there plays.
+    EXPECT_TRUE(WaitState(kStatePlaying));
+    EXPECT_EQ(controller->CurrentIndex(), kMissing);
+}
+
+TEST_F(PlaybackControllerTest, TheTitleFollowsTheListAndTheEntry) {
+    playlist.Add(quenbytest::ClipVideo(20), "one.mpg");
+    Create();
+    ASSERT_TRUE(controller->PlayEntry(0, kWhereDisplayView));
+    EXPECT_EQ(host.title, "one.mpg - 1/1");
+    playlist.Add("/x/two.mpg", "two.mpg");
+    controller->RefreshTitle();
+    EXPECT_EQ(host.title, "one.mpg - 1/2");
+    playlist.SetTitle(0, "One");  // probed: the title tag
+    controller->RefreshTitle();
+    EXPECT_EQ(host.title, "One - 1/2");
+    controller->Stop(kStoppedByUser);
+    ASSERT_TRUE(WaitIdleAndThreadless());
+    controller->RefreshTitle();
+    EXPECT_EQ(host.title, "Pellary") << "nothing plays";
 }
 
 TEST_F(PlaybackControllerTest, TheWordsForAnEntryThatDidNotPlay) {

@@ -23,6 +23,7 @@ class TestPlaylist : public playback::PlaybackPlaylist {
 public:
     void Add(const std::string& path, const std::string& title);
     void Remove(int index);
+    void SetTitle(int index, const std::string& title) { entries_.at(index).entry.title = title; }
 
     int Count() const override { return static_cast<int>(entries_.size()); }
     playback::PlaybackEntry Entry(int index) const override { return entries_.at(index).entry; }

@@ -240,3 +240,55 @@ TEST_F(TrackCommandsTest, PlaysWithHardwareDecodingOnAndOff) {
         controller->Stop(kStoppedByUser);
     }
 }
+
+namespace {
+
+// 30 seconds at 25 frames with chapters at 0, 10 and 20 seconds.
+std::string ClipWithChapters() {
+    const std::string meta = testsupport::BuildRoot() + "/tests/chapters.ffmeta";
+    testsupport::WriteFile(meta,
+                           ";FFMETADATA1\n"
+                           "[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=10000\ntitle=Opening\n"
+                           "[CHAPTER]\nTIMEBASE=1/1000\nSTART=10000\nEND=20000\ntitle=Middle\n"
+                           "[CHAPTER]\nTIMEBASE=1/1000\nSTART=20000\nEND=30000\ntitle=End\n");
+    return testsupport::MakeClip("chapters_30.mkv",
+                                 {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=30", "-f", "ffmetadata",
+                                  "-i", meta, "-map_metadata", "1", "-map_chapters", "1", "-c:v", "libx264",
+                                  "-preset", "ultrafast", "-g", "250"});
+}
+
+}  // namespace
+
+// The keys land on each chapter's start within a frame (25 frames a second),
+// and name the chapter reached.
+TEST_F(TrackCommandsTest, ChapterKeysLandOnTheStarts) {
+    playlist.Add(ClipWithChapters(), "Chapters");
+    Create();
+    // What the prober reports for it.
+    controller->Chapters().SetReader([](const std::string&, int32_t*) {
+        return std::vector<Chapter>{{0, "Opening"}, {10'000'000, "Middle"}, {20'000'000, "End"}};
+    });
+    ASSERT_TRUE(Play());
+    ASSERT_TRUE(WaitFor([&] { return controller->Chapters().List().Count() == 3; }));
+    QSignalSpy reached(&controller->Chapters(), &ChapterCommands::chapterReached);
+    // The tool reports the place as soon as a seek lands, before it plays on.
+    const auto landsAt = [&](int64_t us) {
+        return WaitFor([&] { return std::llabs(window->Engine().PositionUs() - us) <= 40'000; });
+    };
+    ASSERT_TRUE(controller->Execute(kCmdNextChapter));
+    EXPECT_TRUE(landsAt(10'000'000)) << window->Engine().PositionUs();
+    EXPECT_TRUE(controller->StateOf(kCmdChapterFirst + 1).checked);
+    ASSERT_TRUE(controller->Execute(kCmdNextChapter));
+    EXPECT_TRUE(landsAt(20'000'000)) << window->Engine().PositionUs();
+    EXPECT_FALSE(controller->StateOf(kCmdNextChapter).enabled) << "after the last";
+    ASSERT_TRUE(controller->Execute(kCmdPreviousChapter));
+    EXPECT_TRUE(landsAt(10'000'000)) << window->Engine().PositionUs();
+    ASSERT_TRUE(controller->Execute(kCmdChapterFirst));
+    EXPECT_TRUE(landsAt(0)) << window->Engine().PositionUs();
+    ASSERT_EQ(reached.size(), 4);
+    EXPECT_EQ(reached[0].at(0).toString(), "Chapter: Middle");
+    EXPECT_EQ(reached[1].at(0).toString(), "Chapter: End");
+    EXPECT_EQ(reached[3].at(0).toString(), "Chapter: Opening");
+    controller->Stop(kStoppedByUser);
+    EXPECT_TRUE(WaitFor([&] { return controller->Chapters().List().Count() == 0; }));
+}

@@ -127,6 +127,29 @@ TEST_F(ControlBarTest, DraggingTheSlidersSeeksAndSetsTheVolume) {
     EXPECT_EQ(bar.ButtonBitmap(BarElement::Mute), kBmpMuted);
 }
 
+// Each chapter's start is marked on the seek slider where a click would seek
+// to it, and the tooltip names the chapter under the mouse.
+TEST_F(ControlBarTest, ChapterMarksOnTheSeekSlider) {
+    bar.SetPlayState(2);
+    bar.SetDuration(30'000);
+    SeekSlider* seek = bar.Seek();
+    seek->SetMarks({{20'000, QStringLiteral("End")}, {0, QStringLiteral("Opening")}, {10'000, QString()}});
+    ASSERT_EQ(seek->Marks().size(), 3u);
+    EXPECT_EQ(seek->Marks()[1].ms, 10'000) << "by time";
+    for (int ms : {10'000, 20'000})
+        EXPECT_NEAR(seek->ValueAt(seek->PositionOf(ms)), ms, 30'000 / seek->width() + 1);
+    EXPECT_LT(seek->PositionOf(10'000), seek->PositionOf(20'000));
+    EXPECT_EQ(seek->TipAt(5'000), "0:05 - Opening");
+    EXPECT_EQ(seek->TipAt(12'000), "0:12") << "a chapter without a title";
+    EXPECT_EQ(seek->TipAt(25'000), "0:25 - End");
+    // The marks are drawn: a light line where the dark groove would be.
+    const QImage shot = seek->grab().toImage();
+    const QColor mark = shot.pixelColor(seek->PositionOf(20'000), seek->height() / 2 - 4);
+    EXPECT_GT(mark.lightness(), 180) << mark.name().toStdString();
+    seek->SetMarks({});
+    EXPECT_EQ(seek->TipAt(5'000), "0:05");
+}
+
 TEST_F(ControlBarTest, RightClicksAskForThePopupOfTheRegion) {
     QSignalSpy popups(&bar, &ControlBar::popupRequested);
     struct {

@@ -74,6 +74,7 @@ TEST(PlayerCommands, EveryKeyOnceAndUnderstood) {
         {"Ctrl+B", 32774}, {"PgUp", 32774}, {"Ctrl+F", 32776}, {"PgDown", 32776}, {"Ctrl+T", 32811},
         {"F8", 32802}, {"F10", 32800}, {"F9", 32801}, {"Return", 32813}, {"Ins", 32775}, {"Ctrl+Ins", 32777},
         {"Del", 32780}, {"Ctrl+Del", 32812}, {"Ctrl+A", 32808}, {"Ctrl+Up", 32787}, {"Ctrl+Down", 32788},
+        {"Ctrl+PgUp", 33009}, {"Ctrl+PgDown", 33010},
     };
     std::map<int, int> byKey;
     for (const Accelerator& a : Accelerators()) {

@@ -184,6 +184,33 @@ TEST(PlaylistFormats, TitlesThePathListsGiveAreRead) {
     EXPECT_EQ(data.At(49999)->file, "/m/49999.mp3");
 }
 
+TEST(PlaylistFormats, LengthsThePathListsGiveAreTheDurationsUntilProbed) {
+    struct Case {
+        const char* name;
+        bool pls;
+        std::string text;
+        std::vector<int64_t> durations;
+    };
+    const Case cases[] = {
+        {"m3u seconds, fraction, unknown, none", false,
+         "#EXTM3U\n#EXTINF:213,A\n/a.mp3\n#EXTINF:12.5 tvg-id=\"x\",B\n/b.mp3\n#EXTINF:-1,Radio\nhttp://h/r\n/c.mp3\n",
+         {213'000'000, 12'500'000, 0, 0}},
+        {"m3u length of a line that is no number, or absurd", false,
+         "#EXTINF:abc,A\n/a.mp3\n#EXTINF:99999999999999,B\n/b.mp3\n#EXTINF:,C\n/c.mp3\n", {0, 0, 0}},
+        {"pls LengthN, any letter case", true,
+         "[playlist]\nNumberOfEntries=3\nFile1=/1.mp3\nLength1=60\nFile2=/2.mp3\nlength2=-1\nFile3=/3.mp3\n",
+         {60'000'000, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        PlaylistData data;
+        ASSERT_EQ(c.pls ? ReadPlsPlaylist(c.text, "", data) : ReadM3uPlaylist(c.text, "", data), 0) << c.name;
+        std::vector<int64_t> durations;
+        for (const PlaylistItem& item : data.Items())
+            durations.push_back(item.duration);
+        EXPECT_EQ(durations, c.durations) << c.name;
+    }
+}
+
 TEST(PlaylistFormats, PlsFollowsTheProfileFileRules) {
     struct Case {
         const char* text;

@@ -106,3 +106,51 @@ TEST_F(MediaControlsJourney, TheDesktopSeesAndControlsWhatPlays) {
     EXPECT_EQ(WaitForPlayerctl({"status"}, "Stopped"), "Stopped");
     EXPECT_TRUE(journey::WaitFor([] { return journey::ProcessesNamed("Quenby").empty(); }, 5000));
 }
+
+namespace {
+
+// A property of the player interface as gdbus prints it ("(<1.5>,)"); "" on failure.
+std::string PlayerProperty(const std::string& name) {
+    const auto r = testsupport::Run({"gdbus", "call", "--session", "--dest", "org.mpris.MediaPlayer2.Pellary",
+                                     "--object-path", "/org/mpris/MediaPlayer2", "--method",
+                                     "org.freedesktop.DBus.Properties.Get", "org.mpris.MediaPlayer2.Player", name});
+    std::string out = r.exitCode == 0 ? r.output : "";
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+// playerctl has no words for the rate: gdbus sets and reads it as any client
+// would, and dbus-monitor sees what the bus was told.
+TEST_F(MediaControlsJourney, TheRateFollowsTheSpeedBothWays) {
+    journey::App app({"Pellary", first});
+    const std::string window = busjourney::PellaryWindow(app);
+    ASSERT_FALSE(window.empty()) << app.Output();
+    ASSERT_GT(busjourney::WaitForQuenby(first), 0) << app.Output();
+    ASSERT_EQ(WaitForPlayerctl({"status"}, "Playing"), "Playing");
+    journey::App monitor({"dbus-monitor", "--address", session.BusAddress(),
+                          "type='signal',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged'"});
+
+    EXPECT_EQ(PlayerProperty("MinimumRate"), "(<0.5>,)");
+    EXPECT_EQ(PlayerProperty("MaximumRate"), "(<2.0>,)");
+    EXPECT_EQ(PlayerProperty("Rate"), "(<1.0>,)");
+
+    // Set from the desktop: the tool plays at it and reports it back.
+    const auto set = testsupport::Run({"gdbus", "call", "--session", "--dest", "org.mpris.MediaPlayer2.Pellary",
+                                       "--object-path", "/org/mpris/MediaPlayer2", "--method",
+                                       "org.freedesktop.DBus.Properties.Set", "org.mpris.MediaPlayer2.Player", "Rate",
+                                       "<1.5>"});
+    ASSERT_EQ(set.exitCode, 0) << set.output;
+    EXPECT_TRUE(journey::WaitFor([] { return PlayerProperty("Rate") == "(<1.5>,)"; })) << PlayerProperty("Rate");
+    EXPECT_TRUE(journey::WaitFor([&] { return monitor.Output().find("double 1.5") != std::string::npos; }, 5000))
+        << monitor.Output();
+    // The window's own key, seen on the bus.
+    ASSERT_TRUE(journey::Key(window, "bracketright"));
+    EXPECT_TRUE(journey::WaitFor([] { return PlayerProperty("Rate") == "(<1.6000000000000001>,)" ||
+                                             PlayerProperty("Rate") == "(<1.6>,)"; }))
+        << PlayerProperty("Rate");
+    EXPECT_TRUE(journey::WaitFor([&] { return monitor.Output().find("double 1.6") != std::string::npos; }, 5000))
+        << monitor.Output();
+}

@@ -4,6 +4,8 @@
 #include "tests/journey/support/journey_session.h"
 #include "tests/journey/support/journey_tools.h"
 
+#include "platform/registry.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +28,9 @@ TEST(TracksJourney, SubtitlesBesideTheFilmShowAndTurnOffAndOnWithTheKeys) {
     testsupport::WriteFile(session.Scratch() + "/Night film.srt",
                            "1\n00:00:00,000 --> 00:01:00,000\nWWWWWWWW WWWWWWWW\n\n");
 
+    // Only the subtitle may be light: no words over the picture about the keys.
+    platform::Registry().SetDword(platform::RegRoot::CurrentUser, "Software\\Vantrel\\Pellary\\Settings",
+                                  "ShowMessagesOnVideo", 0);
     journey::App app({"Pellary", film});
     const std::string window = journey::WaitForWindow(".", app.pid(), 15000);
     ASSERT_FALSE(window.empty()) << app.Output();
@@ -46,5 +51,15 @@ TEST(TracksJourney, SubtitlesBesideTheFilmShowAndTurnOffAndOnWithTheKeys) {
     ASSERT_TRUE(journey::Key(window, "j"));
     EXPECT_TRUE(journey::WaitFor([&] { return lightPixels() > 100; }, 5000)) << "back on: " << lightPixels();
     EXPECT_EQ(QuenbyPlaying(film), quenby) << "the same tool played on";
+
+    // Paused, the picture shows the change at once, either way.
+    ASSERT_TRUE(journey::Key(window, "space"));
+    ASSERT_TRUE(journey::WaitFor([] {
+        return testsupport::Run({"playerctl", "--player=Pellary", "status"}).output.find("Paused") == 0;
+    })) << "not paused";
+    ASSERT_TRUE(journey::Key(window, "shift+j"));
+    EXPECT_TRUE(journey::WaitFor([&] { return lightPixels() == 0; }, 5000)) << "off while paused: " << lightPixels();
+    ASSERT_TRUE(journey::Key(window, "j"));
+    EXPECT_TRUE(journey::WaitFor([&] { return lightPixels() > 100; }, 5000)) << "on while paused: " << lightPixels();
     app.Terminate();
 }

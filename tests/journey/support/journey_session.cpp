@@ -80,37 +80,29 @@ std::string XdoTool(const std::vector<std::string>& args) {
 
 }  // namespace
 
-DesktopSession::DesktopSession(bool bus) {
+DesktopSession::DesktopSession(bool bus, Desktop desktop) {
     const fs::path base = home_.path();
     const fs::path runtime = base / "runtime";
     const fs::path cache = base / "cache";
     fs::create_directories(runtime);
     fs::create_directories(cache);
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    runtime_ = runtime.string();
     env_.push_back(std::make_unique<testsupport::ScopedEnv>("XDG_RUNTIME_DIR", runtime.c_str()));
     env_.push_back(std::make_unique<testsupport::ScopedEnv>("XDG_CACHE_HOME", cache.c_str()));
     // A desktop of no particular kind: programs take their plain defaults.
     env_.push_back(std::make_unique<testsupport::ScopedEnv>("XDG_CURRENT_DESKTOP", nullptr));
-    env_.push_back(std::make_unique<testsupport::ScopedEnv>("QT_QPA_PLATFORM", "xcb"));
+    env_.push_back(std::make_unique<testsupport::ScopedEnv>(
+        "QT_QPA_PLATFORM", desktop == Desktop::X11 ? "xcb" : nullptr));
     env_.push_back(std::make_unique<testsupport::ScopedEnv>("QT_QPA_PLATFORMTHEME", nullptr));
+    env_.push_back(std::make_unique<testsupport::ScopedEnv>("WAYLAND_DISPLAY", nullptr));
+    env_.push_back(std::make_unique<testsupport::ScopedEnv>(
+        "XDG_SESSION_TYPE", desktop == Desktop::X11 ? "x11" : "wayland"));
+    if (desktop == Desktop::Wayland && !StartWeston())
+        return;
 
-    int fds[2];
-    if (pipe(fds) != 0) {
-        error_ = "no pipe";
+    if (desktop == Desktop::X11 && !StartXvfb())
         return;
-    }
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1000x24", "-nolisten",
-                   "tcp", "-noreset"});
-    close(fds[1]);
-    const std::string number = xvfb_ > 0 ? ReadLine(fds[0], 10000) : std::string();
-    close(fds[0]);
-    if (number.empty()) {
-        error_ = "Xvfb did not start";
-        return;
-    }
-    display_ = ":" + number;
-    env_.push_back(std::make_unique<testsupport::ScopedEnv>("DISPLAY", display_.c_str()));
 
     if (bus) {
         int out[2];
@@ -135,7 +127,8 @@ DesktopSession::DesktopSession(bool bus) {
     }
 
     // openbox gives stacking, focus, modality and full screen as on a desktop.
-    wm_ = Spawn({"openbox", "--sm-disable"});
+    if (desktop == Desktop::X11)
+        wm_ = Spawn({"openbox", "--sm-disable"});
     if (wm_ > 0) {
         // The manager is up once it owns the screen's selection.
         WaitFor([] { return testsupport::Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id") !=
@@ -151,6 +144,73 @@ DesktopSession::~DesktopSession() {
         testsupport::EndProcess(busPid_);
     if (xvfb_ > 0)
         testsupport::EndProcess(xvfb_);
+    if (weston_ > 0)
+        testsupport::EndProcess(weston_);
+}
+
+bool DesktopSession::StartXvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        error_ = "no pipe";
+        return false;
+    }
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1000x24", "-nolisten",
+                   "tcp", "-noreset"});
+    close(fds[1]);
+    const std::string number = xvfb_ > 0 ? ReadLine(fds[0], 10000) : std::string();
+    close(fds[0]);
+    if (number.empty()) {
+        error_ = "Xvfb did not start";
+        return false;
+    }
+    display_ = ":" + number;
+    env_.push_back(std::make_unique<testsupport::ScopedEnv>("DISPLAY", display_.c_str()));
+    return true;
+}
+
+bool DesktopSession::StartWeston() {
+    const std::string log = runtime_ + "/weston.log";
+    const std::string socket = "wayland-journey";
+    // Xwayland's socket folder; an X server made it on a machine that ran one before.
+    std::error_code ec;
+    if (fs::create_directory("/tmp/.X11-unix", ec))
+        fs::permissions("/tmp/.X11-unix", fs::perms::all | fs::perms::sticky_bit, ec);
+    weston_ = Spawn({"weston", "--backend=headless-backend.so", "--use-pixman", "--width=1600", "--height=1000",
+                     "--socket=" + socket, "--xwayland", "--debug", "--idle-time=0"},
+                    log);
+    // Xwayland is up once weston says where it listens.
+    std::smatch match;
+    const std::regex listening("xserver listening on display (:[0-9]+)");
+    WaitFor([&] {
+        const std::string text = testsupport::ReadFile(log);
+        return std::regex_search(text, match, listening);
+    }, 15000, 100);
+    if (weston_ <= 0 || match.empty()) {
+        error_ = "weston did not start: " + testsupport::ReadFile(log);
+        return false;
+    }
+    display_ = match[1].str();
+    env_.push_back(std::make_unique<testsupport::ScopedEnv>("WAYLAND_DISPLAY", socket.c_str()));
+    env_.push_back(std::make_unique<testsupport::ScopedEnv>("DISPLAY", display_.c_str()));
+    return true;
+}
+
+bool DesktopSession::Screenshot(const std::string& png) const {
+    // The screenshooter saves "wayland-screenshot-<time>.png" in its working folder.
+    const testsupport::TempDir here;
+    const std::string cwd = fs::current_path().string();
+    fs::current_path(here.path());
+    const auto shot = testsupport::Run({"weston-screenshooter"});
+    fs::current_path(cwd);
+    for (const auto& entry : fs::directory_iterator(here.path())) {
+        if (entry.path().extension() == ".png") {
+            std::error_code ec;
+            fs::copy_file(entry.path(), png, fs::copy_options::overwrite_existing, ec);
+            return !ec;
+        }
+    }
+    return false;
 }
 
 std::string DesktopSession::Home() const { return std::getenv("HOME"); }

@@ -15,10 +15,15 @@
 
 namespace journey {
 
+// X11: Xvfb with openbox. Wayland: a headless weston with Xwayland, set up as a
+// Wayland session sets it (WAYLAND_DISPLAY, XDG_SESSION_TYPE=wayland, DISPLAY
+// for Xwayland, no QT_QPA_PLATFORM), so programs make their own choice.
+enum class Desktop { X11, Wayland };
+
 class DesktopSession {
 public:
     // `bus`: start a private session bus too.
-    explicit DesktopSession(bool bus = true);
+    explicit DesktopSession(bool bus = true, Desktop desktop = Desktop::X11);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -34,12 +39,19 @@ public:
     std::string Scratch() const;     // an empty folder for the test's own files
     const std::string& Display() const { return display_; }
     const std::string& BusAddress() const { return bus_; }
+    // Wayland: saves the whole screen as a PNG file (weston-screenshooter); false on failure.
+    bool Screenshot(const std::string& png) const;
 
 private:
     testsupport::IsolatedHome home_;
     testsupport::TempDir scratch_;
     std::vector<std::unique_ptr<testsupport::ScopedEnv>> env_;
+    bool StartXvfb();
+    bool StartWeston();
+
     int xvfb_ = -1;
+    int weston_ = -1;
+    std::string runtime_;
     int wm_ = -1;
     int busPid_ = -1;
     std::string display_;
