@@ -1,5 +1,6 @@
 #include "player/app/player_app.h"
 
+#include "common/playlist/playlist_format.h"
 #include "common/tools/probe.h"
 #include "common/tools/served_tools.h"
 #include "common/tools/thumbnail.h"
@@ -7,10 +8,13 @@
 #include "player/app/player_command_line.h"
 #include "player/app/player_paths.h"
 #include "player/playlist/default_playlist.h"
+#include "player/playlist/playlist_salvage.h"
 #include "platform/paths.h"
 #include "platform/termination_signals.h"
 
 #include <QCoreApplication>
+
+#include <cstdio>
 
 namespace player {
 
@@ -40,7 +44,12 @@ int PlayerApp::Run(const std::vector<std::string>& args) {
     document_.SetTempFolder(settings_.tempFolder);
     document_.SetAllowDuplicates(settings_.allowDuplicates != 0);
     document_.SetAddRecentPlaylist([this](const std::string& path) { settings_.recentPlaylists.Add(path); });
+    TakePlaylistSlot();
+    document_.SetBeforeReplace([this] { KeepPreviousPlaylist(document_.Model().ToData()); });
     OpenStartingPlaylist();
+    if (SavesDefaultPlaylist() && QCoreApplication::instance())
+        autoSave_ = std::make_unique<playlist::PlaylistAutoSave>(
+            model_, [this] { document_.SavePlaylist(slot_.Path(), false); });
 
     std::unique_ptr<platform::TerminationWatcher> watcher;
     if (QCoreApplication::instance() && hooks_.requestClose)
@@ -53,11 +62,45 @@ int PlayerApp::Run(const std::vector<std::string>& args) {
     return exitCode;
 }
 
+void PlayerApp::TakePlaylistSlot() {
+    slot_ = playlist::PlaylistSlot::Take(dataFolder_);
+    if (settings_.loadLastPlaylist == 0)
+        return;
+    // The lists further windows left beside this one's are offered again.
+    if (slot_.Owner()) {
+        const std::vector<std::string> further = playlist::PlaylistSlot::FurtherPlaylists(dataFolder_);
+        for (auto it = further.rbegin(); it != further.rend(); ++it)
+            settings_.recentPlaylists.Add(*it);
+    }
+    const playlist::PlaylistRecovery recovery = playlist::RecoverPlaylistFile(slot_.Path());
+    if (recovery.damaged && recovery.keptAs.empty())
+        slotWritable_ = false;  // what could not be kept aside is not written over
+    if (!recovery.notice.empty()) {
+        notices_.push_back(recovery.notice);
+        std::fprintf(stderr, "Pellary: %s\n", recovery.notice.c_str());
+    }
+}
+
+bool PlayerApp::SavesDefaultPlaylist() const { return settings_.loadLastPlaylist != 0 && slotWritable_; }
+
+void PlayerApp::KeepPreviousPlaylist(const playlist::PlaylistData& data) {
+    if (data.Count() == 0 || playlist::PlayPlaylistFormat().Write(slot_.PreviousPath(), data) != 0)
+        return;
+    // Remembered at once: a crash later still finds it in the menu.
+    settings_.recentPlaylists.Add(slot_.PreviousPath());
+    if (settings_.recentPlaylists.MaxCount() > 0)
+        settings_.recentPlaylists.Save(profile_);
+}
+
 void PlayerApp::OpenStartingPlaylist() {
     if (paths_.empty()) {
-        playlist::OpenDefaultPlaylist(document_, dataFolder_, settings_.loadLastPlaylist != 0);
+        playlist::OpenDefaultPlaylist(document_, slot_.Path(), SavesDefaultPlaylist());
         return;
     }
+    // The list the arguments replace stays one step away.
+    playlist::PlaylistData previous;
+    if (SavesDefaultPlaylist() && playlist::PlayPlaylistFormat().Read(slot_.Path(), previous) == 0)
+        KeepPreviousPlaylist(previous);
     document_.RemoveAll();
     int added = 0;
     // Everything goes through the loader in the order given, a playlist file's
@@ -71,9 +114,14 @@ void PlayerApp::OpenStartingPlaylist() {
 }
 
 void PlayerApp::ClosePlaylist() {
+    autoSave_.reset();
     threads_->SetClosing();
     threads_->StopWorkers();
-    playlist::CloseDefaultPlaylist(document_, dataFolder_, settings_.loadLastPlaylist != 0, settings_.tempFolder);
+    const bool save = SavesDefaultPlaylist();
+    playlist::CloseDefaultPlaylist(document_, slot_.Path(), save, settings_.tempFolder);
+    // A further window's list is offered again beside the owner's.
+    if (save && !slot_.Owner() && model_.Count() > 0)
+        settings_.recentPlaylists.Add(slot_.Path());
 }
 
 }  // namespace player

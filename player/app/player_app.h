@@ -4,8 +4,10 @@
 
 #include "common/tools/tool_locations.h"
 #include "player/app/player_settings.h"
+#include "player/playlist/playlist_autosave.h"
 #include "player/playlist/playlist_document.h"
 #include "player/playlist/playlist_model.h"
+#include "player/playlist/playlist_slot.h"
 #include "player/playlist/playlist_threads.h"
 #include "player/playlist/thumbnail_store.h"
 #include "platform/registry_profile.h"
@@ -49,11 +51,22 @@ public:
     playlist::PlaylistDocument& Document() { return document_; }
     playlist::PlaylistThreads& Threads() { return *threads_; }
     playlist::ThumbnailStore& Thumbnails() { return thumbnails_; }
+    // This window's default playlist and where the list it replaced is kept.
+    const playlist::PlaylistSlot& Slot() const { return slot_; }
+    // What the user is told once the window is there (a damaged playlist, ...).
+    const std::vector<std::string>& Notices() const { return notices_; }
 
 private:
     // Without paths the default playlist, else the paths (folders with every
     // file below them); the first added entry plays once it is in the list.
     void OpenStartingPlaylist();
+    // The first free default playlist; a damaged one is salvaged and told of.
+    void TakePlaylistSlot();
+    // "LoadLastPlaylist" on and the slot's file ours to write.
+    bool SavesDefaultPlaylist() const;
+    // Writes the list about to be replaced as the previous playlist, offered
+    // in the recent playlists.
+    void KeepPreviousPlaylist(const playlist::PlaylistData& data);
     // Workers stopped, then the default playlist saved or the thumbnails deleted.
     void ClosePlaylist();
 
@@ -67,6 +80,10 @@ private:
     playlist::PlaylistDocument document_{model_};
     playlist::ThumbnailStore thumbnails_;
     std::unique_ptr<playlist::PlaylistThreads> threads_;
+    playlist::PlaylistSlot slot_;
+    bool slotWritable_ = true;
+    std::vector<std::string> notices_;
+    std::unique_ptr<playlist::PlaylistAutoSave> autoSave_;
 };
 
 }  // namespace player

@@ -8,15 +8,15 @@ namespace playlist {
 
 std::string DefaultPlaylistPath(const std::string& dataFolder) { return dataFolder + "/" + kDefaultPlaylistName; }
 
-int OpenDefaultPlaylist(PlaylistDocument& document, const std::string& dataFolder, bool loadLastPlaylist) {
+int OpenDefaultPlaylist(PlaylistDocument& document, const std::string& playlistPath, bool loadLastPlaylist) {
     if (!loadLastPlaylist)
         return 0;
-    return document.LoadPlaylist(DefaultPlaylistPath(dataFolder), false, false);
+    return document.LoadPlaylist(playlistPath, false, false);
 }
 
-void CloseDefaultPlaylist(PlaylistDocument& document, const std::string& dataFolder, bool loadLastPlaylist,
+void CloseDefaultPlaylist(PlaylistDocument& document, const std::string& playlistPath, bool loadLastPlaylist,
                           const std::string& tempFolder) {
-    const int saved = loadLastPlaylist ? document.SavePlaylist(DefaultPlaylistPath(dataFolder), false) : 0;
+    const int saved = loadLastPlaylist ? document.SavePlaylist(playlistPath, false) : 0;
     // A saved playlist with entries refers to its thumbnails: they stay, and
     // only those of entries removed during the run go.
     DeleteThumbnails(tempFolder, saved > 0 ? document.OrphanedArtworkNames() : document.TemporaryArtworkNames());

@@ -14,16 +14,17 @@ constexpr char kDefaultPlaylistName[] = "Default.play";
 
 std::string DefaultPlaylistPath(const std::string& dataFolder);
 
-// Start without file arguments: the default playlist is loaded when
+// Start without file arguments: the default playlist `playlistPath` (of
+// this window's PlaylistSlot) is loaded when
 // `loadLastPlaylist` is on (nothing plays, nothing joins the recent list).
 // Returns the number of entries loaded.
-int OpenDefaultPlaylist(PlaylistDocument& document, const std::string& dataFolder, bool loadLastPlaylist);
+int OpenDefaultPlaylist(PlaylistDocument& document, const std::string& playlistPath, bool loadLastPlaylist);
 
 // The end: with `loadLastPlaylist` on the entries are saved as the default
 // playlist; when that saves none or fails, or the setting is off, the
 // thumbnails the player made are deleted from the temporary folder (and the
 // folder when that leaves it empty). Workers must have been stopped.
-void CloseDefaultPlaylist(PlaylistDocument& document, const std::string& dataFolder, bool loadLastPlaylist,
+void CloseDefaultPlaylist(PlaylistDocument& document, const std::string& playlistPath, bool loadLastPlaylist,
                           const std::string& tempFolder);
 
 // Deletes the regular file `name` in `folder` (a symbolic link or a folder is left).

@@ -39,8 +39,13 @@ int PlaylistDocument::LoadPlaylist(const std::string& path, bool playFirst, bool
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return 0;
+    // Read before the list is replaced, so that the list kept as the previous
+    // one may be the very file being loaded.
+    PlaylistData data;
+    const std::unique_ptr<PlaylistFormat> format = CreatePlaylistFormat(path);
+    const bool read = format && format->Read(path, data) == 0;
     RemoveAll();
-    const int n = AppendPlaylist(path);
+    const int n = read ? model_.AppendAll(std::move(data.Items())) : 0;
     if (n > 0) {
         if (playFirst)
             autoPlay_ = 0;
@@ -87,6 +92,8 @@ int PlaylistDocument::SavePlaylist(std::string path, bool addToRecent) {
 void PlaylistDocument::RemoveAll() {
     if (workers_)
         workers_->StopWorkers();
+    if (beforeReplace_ && model_.Count() > 0)
+        beforeReplace_();
     autoPlay_ = -1;
     for (const PlaylistItem& item : model_.Entries())
         if (HasTemporaryArtwork(item))

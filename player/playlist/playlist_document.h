@@ -33,6 +33,9 @@ public:
     const std::string& TempFolder() const { return tempFolder_; }
     // Where loaded and saved playlists go when they are to be remembered.
     void SetAddRecentPlaylist(std::function<void(const std::string&)> add) { addRecent_ = std::move(add); }
+    // Called before entries are all removed (a playlist loaded, a document
+    // opened, the list emptied), while they are still there.
+    void SetBeforeReplace(std::function<void()> keep) { beforeReplace_ = std::move(keep); }
 
     // How AddPath takes a playlist file's entries: appended at once when
     // nothing waits to be admitted, else queued behind what waits, so that
@@ -105,6 +108,7 @@ private:
     std::string tempFolder_;
     bool allowDuplicates_ = true;
     std::function<void(const std::string&)> addRecent_;
+    std::function<void()> beforeReplace_;
     int autoPlay_ = -1;
     std::set<std::string> removedArtwork_;
 };

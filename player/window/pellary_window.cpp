@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 
 #include <cstdio>
 
@@ -381,6 +382,13 @@ PlayerApp::Hooks WindowHooks(bool claimName) {
                 return OpenHandedOver(window, app, request);
             });
         frame.show();
+        for (const std::string& notice : app.Notices()) {
+            auto* box = new QMessageBox(QMessageBox::Warning, QString::fromUtf8(kAppName),
+                                        QString::fromStdString(notice), QMessageBox::Ok, &frame);
+            box->setObjectName(QStringLiteral("notice"));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        }
         QApplication::exec();
         // A start from now on opens a window of its own rather than handing its files to one closing.
         single->reset();

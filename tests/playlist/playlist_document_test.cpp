@@ -265,12 +265,12 @@ TEST_F(PlaylistDocumentTest, DefaultPlaylistLife) {
     ASSERT_EQ(PlayPlaylistFormat().Write(DefaultPlaylistPath(data), stored), 0);
     testsupport::WriteFile(temp + "/a.jpg", "thumbnail");
 
-    EXPECT_EQ(OpenDefaultPlaylist(document, data, false), 0);
-    EXPECT_EQ(OpenDefaultPlaylist(document, data, true), 2);
+    EXPECT_EQ(OpenDefaultPlaylist(document, DefaultPlaylistPath(data), false), 0);
+    EXPECT_EQ(OpenDefaultPlaylist(document, DefaultPlaylistPath(data), true), 2);
     EXPECT_EQ(document.AutoPlayTarget(), -1);
 
     // Saved with entries: the thumbnails stay.
-    CloseDefaultPlaylist(document, data, true, temp);
+    CloseDefaultPlaylist(document, DefaultPlaylistPath(data), true, temp);
     EXPECT_TRUE(fs::exists(temp + "/a.jpg"));
 
     // Saved with other entries: the thumbnail of the list that was replaced goes.
@@ -278,18 +278,18 @@ TEST_F(PlaylistDocumentTest, DefaultPlaylistLife) {
     item = PlaylistItem{kItemMediaRead | kItemArtworkResolved, "/x/c.mp4", 0, "", "c.jpg"};
     document.Model().Append(item);
     testsupport::WriteFile(temp + "/c.jpg", "thumbnail");
-    CloseDefaultPlaylist(document, data, true, temp);
+    CloseDefaultPlaylist(document, DefaultPlaylistPath(data), true, temp);
     EXPECT_FALSE(fs::exists(temp + "/a.jpg"));
     EXPECT_TRUE(fs::exists(temp + "/c.jpg"));
     ASSERT_EQ(PlayPlaylistFormat().Write(DefaultPlaylistPath(data), stored), 0);
-    OpenDefaultPlaylist(document, data, true);
+    OpenDefaultPlaylist(document, DefaultPlaylistPath(data), true);
     fs::remove(temp + "/c.jpg");
     testsupport::WriteFile(temp + "/a.jpg", "thumbnail");
 
     // Empty: a "Default.play" without entries, and only the player's thumbnails go.
     testsupport::WriteFile(temp + "/mine.txt", "the user's");
     document.RemoveAll();
-    CloseDefaultPlaylist(document, data, true, temp);
+    CloseDefaultPlaylist(document, DefaultPlaylistPath(data), true, temp);
     EXPECT_FALSE(fs::exists(temp + "/a.jpg"));
     EXPECT_TRUE(fs::exists(temp + "/mine.txt"));
     const std::string saved = testsupport::ReadFile(DefaultPlaylistPath(data));
@@ -299,10 +299,10 @@ TEST_F(PlaylistDocumentTest, DefaultPlaylistLife) {
     // Not kept: nothing saved, and the folder goes once it is empty.
     fs::remove(temp + "/mine.txt");
     testsupport::WriteFile(temp + "/a.jpg", "thumbnail");
-    OpenDefaultPlaylist(document, data, true);  // the empty playlist saved above
+    OpenDefaultPlaylist(document, DefaultPlaylistPath(data), true);  // the empty playlist saved above
     ASSERT_EQ(PlayPlaylistFormat().Write(dir.file("again.play"), stored), 0);
     document.AppendPlaylist(dir.file("again.play"));
-    CloseDefaultPlaylist(document, data, false, temp);
+    CloseDefaultPlaylist(document, DefaultPlaylistPath(data), false, temp);
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(testsupport::ReadFile(DefaultPlaylistPath(data)), saved);
 }
