@@ -51,6 +51,12 @@ const EncodeOption kEncodeOptions[kEncodeOptionCount] = {
     /* kOptMap          */ {"-map", K::StreamPair, "%d:%d", false},
     /* kOptThreads      */ {"-threads", K::Integer, "%d", false},
     /* kOptBufferSize   */ {"-bufsize", K::Integer, "%d", false},
+    /* kOptNoMetadata   */ {"-nometadata", K::None, nullptr, false},
+    /* kOptFirstTracks  */ {"-firsttracks", K::None, nullptr, false},
+    /* kOptNoPrivateTags */ {"-noprivatetags", K::None, nullptr, false},
+    /* kOptAudioTrack   */ {"-atrack", K::Integer, "%d", false},
+    /* kOptSubtitleFile */ {"-subfile", K::Text, "%s", true, true},
+    /* kOptBurnSubtitle */ {"-burnsub", K::Integer, "%d", false},
 };
 
 const EncodeOption kProbeOptions[kProbeOptionCount] = {
@@ -240,6 +246,22 @@ std::string BuildEncodeCommand(const std::string& toolPath, const std::string& p
         if (!p.audioPreset.empty() && ResolvePresetFile(presetsFolder, p.audioPreset, preset) == 0)
             AppendOption(line, o[kOptAudioPreset], preset);
     }
+
+    // What of the source is kept: only what differs from keeping everything, so
+    // that a run that keeps it all has the same command line as before.
+    if (p.noMetadata)
+        AppendOption(line, o[kOptNoMetadata]);
+    if (p.firstTracksOnly)
+        AppendOption(line, o[kOptFirstTracks]);
+    if (p.noPrivateTags)
+        AppendOption(line, o[kOptNoPrivateTags]);
+    if (p.audioTrack >= 0)
+        AppendOption(line, o[kOptAudioTrack], p.audioTrack);
+    // Every file, even an empty name: "-burnsub" counts them.
+    for (const std::string& file : p.subtitleFiles)
+        AppendOption(line, o[kOptSubtitleFile], file);
+    if (p.burnSubtitle >= 0)
+        AppendOption(line, o[kOptBurnSubtitle], p.burnSubtitle);
 
     AppendToken(line, p.extraOptions);
     AppendOption(line, o[kOptOverwrite]);

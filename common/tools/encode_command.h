@@ -39,6 +39,8 @@ enum EncodeOptionId : int {
     kOptSameQuality, kOptCropLeft, kOptCropTop, kOptCropRight, kOptCropBottom, kOptVideoPreset,
     kOptVideoFrames, kOptNoAudio, kOptAudioCodec, kOptChannels, kOptSampleRate, kOptAudioBitRate,
     kOptVolume, kOptAudioPreset, kOptMap, kOptThreads, kOptBufferSize,
+    // What of the source is kept besides one video and one audio stream.
+    kOptNoMetadata, kOptFirstTracks, kOptNoPrivateTags, kOptAudioTrack, kOptSubtitleFile, kOptBurnSubtitle,
     kEncodeOptionCount
 };
 extern const EncodeOption kEncodeOptions[kEncodeOptionCount];

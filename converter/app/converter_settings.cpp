@@ -40,6 +40,9 @@ void ConverterSettings::Load(const platform::RegistryProfile& profile) {
     readInt("Thumbnail.cx", thumbnailWidth);
     readInt("Thumbnail.cy", thumbnailHeight);
     readInt("SimultaneousConversions", simultaneousConversions);
+    readInt("KeepMetadata", keepMetadata);
+    readInt("KeepAllTracks", keepAllTracks);
+    readInt("RemovePrivateTags", removePrivateTags);
     CheckThumbnailSize();
     recentFolders.Configure(kRecentFoldersSection, kRecentListSize, "%02d");
     recentFolders.showFullPath = true;
@@ -72,6 +75,9 @@ bool ConverterSettings::Save(platform::RegistryProfile& profile) const {
     profile.WriteInt(s, "Thumbnail.cx", thumbnailWidth);
     profile.WriteInt(s, "Thumbnail.cy", thumbnailHeight);
     profile.WriteInt(s, "SimultaneousConversions", simultaneousConversions);
+    profile.WriteInt(s, "KeepMetadata", Flag(keepMetadata));
+    profile.WriteInt(s, "KeepAllTracks", Flag(keepAllTracks));
+    profile.WriteInt(s, "RemovePrivateTags", Flag(removePrivateTags));
     recentFolders.Save(profile);
     recentFilters.Save(profile);
     return profile.CommitBatch();

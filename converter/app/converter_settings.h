@@ -44,6 +44,10 @@ struct ConverterSettings {
     int32_t thumbnailWidth = 160;           // "Thumbnail.cx"
     int32_t thumbnailHeight = 90;           // "Thumbnail.cy"
     int32_t simultaneousConversions = 0;    // "SimultaneousConversions", 0 for Auto
+    // What of the source a conversion keeps, besides one video and one audio stream.
+    int32_t keepMetadata = 1;               // "KeepMetadata": tags, cover art and chapters
+    int32_t keepAllTracks = 1;              // "KeepAllTracks": every audio and subtitle track
+    int32_t removePrivateTags = 0;          // "RemovePrivateTags": location and device tags
 
     // Reads every value with its current one as default, corrects the thumbnail
     // size, sets up both recent lists and reads them. Never fails.

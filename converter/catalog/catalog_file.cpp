@@ -1,4 +1,5 @@
 #include "converter/catalog/catalog_file.h"
+#include "converter/catalog/preset_upgrade.h"
 
 #include "common/app/atomic_file.h"
 
@@ -330,8 +331,10 @@ int LoadCatalog(FormatCatalog& catalog, const std::string& path) {
     int result = ReadCatalogFile(path, catalog, &message);
     catalog.loadStatus = StatusOf(result);
     catalog.loadMessage = message;
-    if (result == kReadTaken)
+    if (result == kReadTaken) {
+        UpgradeStoredPresets(catalog);
         return 0;
+    }
 
     for (MediaFormat* format : catalog.Formats())
         LoadBuiltInPresets(*format);

@@ -28,6 +28,23 @@ T Fit(const T& value, bool free, const std::vector<T>& list, const T& fallback) 
     return value;
 }
 
+// The most an encoder holds, for entries that pass the source's values on.
+struct EncoderLimit {
+    std::string_view encoder;
+    int32_t maxChannels;
+    int32_t maxSampleRate;
+};
+constexpr EncoderLimit kEncoderLimits[] = {
+    {"flac", 8, 655350},
+};
+
+const EncoderLimit* LimitOf(std::string_view encoder) {
+    for (const EncoderLimit& limit : kEncoderLimits)
+        if (limit.encoder == encoder)
+            return &limit;
+    return nullptr;
+}
+
 }  // namespace
 
 CodecEntry::CodecEntry(uint32_t flags, std::string_view identifier, std::string_view displayName,
@@ -97,11 +114,15 @@ AudioCodecEntry::AudioCodecEntry(const AudioEntryRow& row)
 
 int32_t AudioCodecEntry::ResolveChannels(int32_t requested, int32_t source) const {
     int32_t count = requested > 0 ? requested : source;
+    if (const EncoderLimit* limit = LimitOf(EncoderName()))
+        count = std::min(count, limit->maxChannels);
     return Fit(count, (flags & kAudioAnyChannels) != 0, channelCounts_, defaultChannels_);
 }
 
 int32_t AudioCodecEntry::ResolveSampleRate(int32_t requested, int32_t source) const {
     int32_t rate = requested > 0 ? requested : source;
+    if (const EncoderLimit* limit = LimitOf(EncoderName()))
+        rate = std::min(rate, limit->maxSampleRate);
     return Fit(rate, (flags & kAudioAnySampleRate) != 0, sampleRates_, defaultSampleRate_);
 }
 

@@ -249,7 +249,8 @@ constexpr BuiltInPreset MC_au[] = {
 };
 
 constexpr BuiltInPreset MC_flac[] = {
-    {"Lossless", kNoVideo, {"AC_flac", 2, 44100, 0}},
+    // Channels and sample rate Auto: the source's own, so nothing is lost.
+    {"Lossless", kNoVideo, {"AC_flac", 0, 0, 0}},
 };
 
 constexpr BuiltInPreset MC_gsm[] = {

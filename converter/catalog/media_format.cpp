@@ -4,6 +4,7 @@
 #include "converter/catalog/format_table.h"
 
 #include <cmath>
+#include <utility>
 
 namespace catalog {
 namespace {
@@ -28,6 +29,11 @@ bool FrameRatesMatch(int32_t n1, int32_t d1, int32_t n2, int32_t d2) {
     double a = static_cast<double>(n1) / d1;
     double b = static_cast<double>(n2) / d2;
     return std::fabs(a - b) < 0.001;
+}
+
+bool IsQuarterTurn(int32_t degrees) {
+    const int32_t turn = ((degrees % 360) + 360) % 360;
+    return turn == 90 || turn == 270;
 }
 
 }  // namespace
@@ -153,6 +159,13 @@ PresetRecord ResolvePreset(const MediaFormat& format, const FormatPreset& preset
         r.frameRateDen = rate.den;
         r.videoBitRate = e->ResolveBitRate(p.videoBitRate, video->bitRate);
         r.videoPreset = p.videoPreset.empty() ? PresetText(e->DefaultPreset()) : p.videoPreset;
+        // The encoder turns a picture shown a quarter turn round (a phone's portrait
+        // video) upright before it scales it: the size rules work on the stored
+        // frame and their result is exchanged, so a portrait source stays portrait.
+        if (IsQuarterTurn(video->rotation)) {
+            std::swap(r.width, r.height);
+            std::swap(r.aspectNum, r.aspectDen);
+        }
     }
     if (const AudioCodecEntry* a = preset.audioEntry; a && audio) {
         r.audioFlags = p.audioFlags;

@@ -20,6 +20,7 @@
 #include "convert_thread.h"
 #include "item_media.h"
 #include "overwrite_policy.h"
+#include "source_tracks.h"
 #include "tool_message_window.h"
 #include "platform/paths.h"
 #include "platform/registry_profile.h"
@@ -335,6 +336,11 @@ int RunCli(const CliOptions& o, const Console& console) {
     host.outputFolder = outputFolder;
     host.preset = preset;
     host.storedPolicy = o.skipExisting ? converter::kPolicyAsk : policy;
+    host.leaveOut = converter::LeaveOutFlags(settings.keepMetadata != 0, settings.keepAllTracks != 0,
+                                             settings.removePrivateTags != 0) |
+                    (o.noMetadata ? converter::kJobNoMetadata : 0) |
+                    (o.firstTracksOnly ? converter::kJobFirstTracksOnly : 0) |
+                    (o.noPrivateTags ? converter::kJobNoPrivateTags : 0);
     host.skipExisting = o.skipExisting;
 
     converter::WorkerTools workerTools{environment.EncoderPath(), environment.PresetsFolder(),

@@ -255,6 +255,12 @@ std::vector<std::string> WorkerArguments(const CliOptions& o, const std::string&
         args.push_back("--skip-existing");
     if (o.cut)
         args.insert(args.end(), {"--cut", Seconds(o.cut->startMs) + "-" + (o.cut->endMs < 0 ? "" : Seconds(o.cut->endMs))});
+    if (o.noMetadata)
+        args.push_back("--no-metadata");
+    if (o.firstTracksOnly)
+        args.push_back("--first-tracks-only");
+    if (o.noPrivateTags)
+        args.push_back("--no-private-tags");
     if (o.volume) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.6f", *o.volume * 100.0 / 256.0);

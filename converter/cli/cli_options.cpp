@@ -158,7 +158,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         {"--json", &o.json},              {"--quiet", &o.quiet},         {"--help", &o.help},
         {"-h", &o.help},                  {"--version", &o.version},     {"-r", &o.recursive},
         {"-q", &o.quiet},                 {"--skip-existing", &o.skipExisting}, {"-0", &o.nulSeparated},
-        {"--null", &o.nulSeparated},
+        {"--null", &o.nulSeparated},      {"--no-metadata", &o.noMetadata},
+        {"--first-tracks-only", &o.firstTracksOnly}, {"--no-private-tags", &o.noPrivateTags},
     };
     const std::map<std::string, std::string> shortNames = {
         {"-f", "--format"}, {"-p", "--preset"}, {"-o", "--output"}, {"-j", "--jobs"}};
@@ -251,6 +252,11 @@ Every file:
                             H:MM:SS with optional fractions; either side may be
                             left out ("90-", "-1:00")
       --volume PERCENT      audio volume, 0 to 200 (100 leaves it unchanged)
+      --no-metadata         leave out the source's tags, cover art and chapters
+      --first-tracks-only   keep one audio track (the source's default) and no
+                            subtitles, instead of every track the target holds
+      --no-private-tags     leave out location (GPS) and device tags
+                            (default for all three: Corvina's settings)
 
 Many files, many machines:
       --files-from FILE     also convert the paths listed in FILE, one a line

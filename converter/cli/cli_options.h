@@ -32,6 +32,10 @@ struct CliOptions {
     std::optional<std::string> filter;   // none: the user's default filter
     std::optional<CutRange> cut;
     std::optional<int32_t> volume;       // 0..512, 256 unchanged
+    // What of the source to leave out, besides what Corvina's settings leave out.
+    bool noMetadata = false;             // tags, cover art and chapters
+    bool firstTracksOnly = false;        // every audio track but one, subtitles
+    bool noPrivateTags = false;          // location and device tags
     bool listFormats = false;
     std::optional<std::string> listPresets;
     bool json = false;

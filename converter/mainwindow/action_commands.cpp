@@ -58,8 +58,12 @@ public:
     }
 
     void Properties() const {
-        if (ConvertItem* item = w_.Rows()->Item(w_.FileList()->FirstSelectedRow()))
-            properties::CConversionSheet::Open(*item, &w_);
+        ConvertItem* item = w_.Rows()->Item(w_.FileList()->FirstSelectedRow());
+        if (!item) return;
+        // The format chosen now, with the settings' choices, is what the next conversion makes.
+        ConvertHost& host = w_.ConversionHost();
+        properties::CConversionSheet::Open(*item, &w_,
+                                           properties::TargetTracksOf(host.SelectedPreset().get(), host.LeaveOutFlags()));
     }
 
     void Copy(const std::vector<std::string>& files) const {

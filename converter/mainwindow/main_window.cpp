@@ -58,6 +58,7 @@ public:
     std::shared_ptr<catalog::FormatPreset> SelectedPreset() override {
         return w_.selectedPreset_ ? w_.selectedPreset_() : nullptr;
     }
+    uint32_t LeaveOutFlags() override { return w_.services_.leaveOutFlags ? w_.services_.leaveOutFlags() : 0; }
     void SetRowStatus(int row, int32_t status) override { w_.Rows()->SetRowStatus(row, status); }
     void SetProgressTotal(int64_t total) override { w_.Rows()->SetProgressTotal(total); }
     void SetProgressDone(int64_t done) override { w_.Rows()->SetProgressDone(done); }

@@ -92,6 +92,8 @@ struct MainWindowServices {
     // Files from playlists (".m3u", ".pls"); none until playlists are read.
     // Called on an adding worker.
     std::function<bool(const std::string& path, std::vector<std::string>& entries)> readPlaylist;
+    // What of the source the outputs leave out (ConvertItem job flags).
+    std::function<uint32_t()> leaveOutFlags;
     // The stored "Overwrite" setting, which the worker reads and may change.
     std::function<int32_t()> overwritePolicy;
     std::function<void(int32_t)> setOverwritePolicy;

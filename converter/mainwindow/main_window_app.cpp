@@ -21,6 +21,7 @@
 #include "converter/worker/convert_thread.h"
 #include "converter/worker/item_media.h"
 #include "converter/worker/parallel_batch.h"
+#include "converter/worker/source_tracks.h"
 #include "converter/worker/tool_message_window.h"
 #include "common/desktop/app_registration.h"
 #include "common/desktop/desktop_notification.h"
@@ -96,7 +97,9 @@ std::string CommandLineOutputFolder(const ConverterCommandLine& commandLine) {
 }
 
 GeneralSettings GeneralFromSettings(const ConverterSettings& s) {
-    return GeneralSettings{s.defaultFilter, s.checkForUpdates != 0, s.overwriteMode, s.simultaneousConversions};
+    return GeneralSettings{s.defaultFilter,         s.checkForUpdates != 0, s.overwriteMode,
+                           s.simultaneousConversions, s.keepMetadata != 0,    s.keepAllTracks != 0,
+                           s.removePrivateTags != 0};
 }
 
 void StoreGeneral(const GeneralSettings& general, ConverterSettings& s) {
@@ -104,7 +107,11 @@ void StoreGeneral(const GeneralSettings& general, ConverterSettings& s) {
     s.checkForUpdates = general.checkForUpdates;
     s.overwriteMode = general.overwriteMode;
     s.simultaneousConversions = general.simultaneousConversions;
+    s.keepMetadata = general.keepMetadata;
+    s.keepAllTracks = general.keepAllTracks;
+    s.removePrivateTags = general.removePrivateTags;
 }
+
 
 std::string AddFolderFilterChoices(const ConverterSettings& settings) {
     std::string choices;
@@ -160,6 +167,10 @@ MainWindowServices AppServices(ConverterApp& app) {
     s.addRecentFolder = [&settings](const std::string& folder) { settings.recentFolders.Add(folder); };
     s.clearRecentFolders = [&settings] {
         while (settings.recentFolders.Size() > 0) settings.recentFolders.Remove(0);
+    };
+    // Read at the start of each file, as the format and the output folder are.
+    s.leaveOutFlags = [&settings] {
+        return LeaveOutFlags(settings.keepMetadata != 0, settings.keepAllTracks != 0, settings.removePrivateTags != 0);
     };
     s.overwritePolicy = [&settings] { return settings.overwriteMode; };
     s.setOverwritePolicy = [&settings](int32_t policy) { settings.overwriteMode = policy; };

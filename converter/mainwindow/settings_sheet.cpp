@@ -61,6 +61,19 @@ CSettingsPage1::CSettingsPage1(const GeneralSettings& values, ShellExtensionRegi
     simultaneousRow->addWidget(simultaneous_);
     simultaneousRow->addStretch(1);
     layout->addLayout(simultaneousRow);
+    layout->addSpacing(8);
+
+    // What of the source a conversion keeps, where the target can hold it.
+    keepMetadata_ = new QCheckBox(QStringLiteral("Keep tags, cover art and chapters"), this);
+    widgets::SetControlId(keepMetadata_, kIdKeepMetadata);
+    keepMetadata_->setChecked(values.keepMetadata);
+    keepAllTracks_ = new QCheckBox(QStringLiteral("Keep every audio and subtitle track"), this);
+    widgets::SetControlId(keepAllTracks_, kIdKeepAllTracks);
+    keepAllTracks_->setChecked(values.keepAllTracks);
+    removePrivateTags_ = new QCheckBox(QStringLiteral("Remove location and device tags"), this);
+    widgets::SetControlId(removePrivateTags_, kIdRemovePrivateTags);
+    removePrivateTags_->setChecked(values.removePrivateTags);
+    for (QCheckBox* box : {keepMetadata_, keepAllTracks_, removePrivateTags_}) layout->addWidget(box);
     layout->addStretch(1);
 
     // At most one of the two overwrite rules; both may be off.
@@ -80,6 +93,9 @@ GeneralSettings CSettingsPage1::Apply(const GeneralSettings& before) {
     if (overwrite_->isChecked()) after.overwriteMode = 2;
     if (rename_->isChecked()) after.overwriteMode = 4;
     after.simultaneousConversions = simultaneous_->currentData().toInt();
+    after.keepMetadata = keepMetadata_->isChecked();
+    after.keepAllTracks = keepAllTracks_->isChecked();
+    after.removePrivateTags = removePrivateTags_->isChecked();
     registrar_.SetExtensionRegistered(explorer_->isChecked());
     return after;
 }

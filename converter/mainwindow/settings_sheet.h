@@ -25,6 +25,9 @@ constexpr int kIdAlwaysOverwrite = 1101;
 constexpr int kIdAlwaysRename = 2219;
 constexpr int kIdExplorerMenu = 1050;
 constexpr int kIdSimultaneous = 1103;
+constexpr int kIdKeepMetadata = 1110;
+constexpr int kIdKeepAllTracks = 1111;
+constexpr int kIdRemovePrivateTags = 1112;
 
 // The values the page shows and changes.
 struct GeneralSettings {
@@ -32,6 +35,10 @@ struct GeneralSettings {
     bool checkForUpdates = true;
     int32_t overwriteMode = 0;  // 0 ask, 2 always overwrite, 4 always rename
     int32_t simultaneousConversions = 0;  // 0 Auto, else 1 to the number of cores
+    // What of the source a conversion keeps.
+    bool keepMetadata = true;
+    bool keepAllTracks = true;
+    bool removePrivateTags = false;
 };
 
 class CSettingsPage1 : public QWidget {
@@ -51,6 +58,9 @@ private:
     QCheckBox* rename_;
     QCheckBox* explorer_;
     QComboBox* simultaneous_;
+    QCheckBox* keepMetadata_;
+    QCheckBox* keepAllTracks_;
+    QCheckBox* removePrivateTags_;
 };
 
 class CSettingsSheet : public QDialog {

@@ -10,7 +10,8 @@
 
 namespace properties {
 
-CConversionSheet::CConversionSheet(converter::ConvertItem& item, QWidget* parent) : QDialog(parent) {
+CConversionSheet::CConversionSheet(converter::ConvertItem& item, QWidget* parent, TargetTracks target)
+    : QDialog(parent) {
     setWindowTitle(QStringLiteral("Conversion Properties"));
     setObjectName(QStringLiteral("conversionSheet"));
     // The application's normal font, not the window's bold or large ones.
@@ -18,7 +19,7 @@ CConversionSheet::CConversionSheet(converter::ConvertItem& item, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);
     general_ = new CConversionPage1(item, pages_);
-    options_ = new CConversionPage2(item, pages_);
+    options_ = new CConversionPage2(item, target, pages_);
     pages_->addTab(general_, QStringLiteral("General"));
     pages_->addTab(options_, QStringLiteral("Options"));
     layout->addWidget(pages_);
@@ -26,7 +27,7 @@ CConversionSheet::CConversionSheet(converter::ConvertItem& item, QWidget* parent
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(460, 520);
+    resize(460, 600);
 }
 
 void CConversionSheet::accept() {
@@ -34,8 +35,8 @@ void CConversionSheet::accept() {
     QDialog::accept();
 }
 
-void CConversionSheet::Open(converter::ConvertItem& item, QWidget* parent) {
-    CConversionSheet sheet(item, parent);
+void CConversionSheet::Open(converter::ConvertItem& item, QWidget* parent, TargetTracks target) {
+    CConversionSheet sheet(item, parent, target);
     sheet.exec();
 }
 

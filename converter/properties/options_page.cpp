@@ -3,8 +3,10 @@
 #include "common/widgets/control_id.h"
 #include "converter/properties/properties_ids.h"
 #include "converter/properties/range_slider.h"
+#include "converter/worker/source_tracks.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,7 +27,8 @@ QString TimeText(int64_t ms) { return QString::fromStdString(RangeTimeText(ms));
 
 }  // namespace
 
-CConversionPage2::CConversionPage2(converter::ConvertItem& item, QWidget* parent) : QWidget(parent), item_(item) {
+CConversionPage2::CConversionPage2(converter::ConvertItem& item, TargetTracks target, QWidget* parent)
+    : QWidget(parent), item_(item), target_(target) {
     widgets::SetControlId(this, kOptionsPageId);
     auto* layout = new QVBoxLayout(this);
 
@@ -60,6 +63,21 @@ CConversionPage2::CConversionPage2(converter::ConvertItem& item, QWidget* parent
     volume->addWidget(volumeBox_);
     volume->addWidget(volumeSlider_);
     layout->addWidget(volumeGroup_);
+
+    auto* tracks = Numbered(new QGroupBox(QStringLiteral("Tracks"), this), kIdTracksGroup);
+    auto* trackGrid = new QGridLayout(tracks);
+    audioTrack_ = Numbered(new QComboBox(tracks), kIdAudioTrack);
+    burnIn_ = Numbered(new QComboBox(tracks), kIdBurnSubtitles);
+    auto* audioLabel = new QLabel(QStringLiteral("Audio track:"), tracks);
+    auto* burnLabel = new QLabel(QStringLiteral("Burn in subtitles:"), tracks);
+    audioLabel->setBuddy(audioTrack_);
+    burnLabel->setBuddy(burnIn_);
+    trackGrid->addWidget(audioLabel, 0, 0);
+    trackGrid->addWidget(audioTrack_, 0, 1);
+    trackGrid->addWidget(burnLabel, 1, 0);
+    trackGrid->addWidget(burnIn_, 1, 1);
+    trackGrid->setColumnStretch(1, 1);
+    layout->addWidget(tracks);
     layout->addStretch(1);
 
     connect(startBox_, &QCheckBox::toggled, this, [this](bool checked) {
@@ -81,6 +99,12 @@ CConversionPage2::CConversionPage2(converter::ConvertItem& item, QWidget* parent
     connect(volumeSlider_, &QSlider::valueChanged, this, [this](int value) {
         options_->SetVolume(value);
         ShowVolume();
+    });
+    connect(audioTrack_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (tracks_) tracks_->SetAudioTrack(index);
+    });
+    connect(burnIn_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (tracks_) tracks_->SetBurnIn(index - 1);
     });
 }
 
@@ -106,6 +130,24 @@ void CConversionPage2::Init() {
     volumeGroup_->setEnabled(o.HasAudio());
     ShowRange();
     ShowVolume();
+    InitTracks();
+}
+
+void CConversionPage2::InitTracks() {
+    tracks_.emplace(item_, target_, converter::FindSubtitleFiles(item_.sourcePath));
+    const TrackOptions& t = *tracks_;
+    const QSignalBlocker blockAudio(audioTrack_), blockBurn(burnIn_);
+    audioTrack_->clear();
+    for (const std::string& label : t.AudioLabels()) audioTrack_->addItem(QString::fromStdString(label));
+    audioTrack_->setCurrentIndex(t.AudioTrack());
+    audioTrack_->setEnabled(t.CanChooseAudio());
+    // Where every track is kept there is nothing to choose.
+    if (!t.AudioLabels().empty() && !t.CanChooseAudio())
+        audioTrack_->setToolTip(QStringLiteral("The output keeps every audio track"));
+    burnIn_->clear();
+    for (const std::string& label : t.BurnLabels()) burnIn_->addItem(QString::fromStdString(label));
+    burnIn_->setCurrentIndex(t.BurnIn() + 1);
+    burnIn_->setEnabled(t.CanBurn());
 }
 
 void CConversionPage2::ShowRange() {
@@ -131,6 +173,7 @@ void CConversionPage2::OnSelectionChanged(int start, int end) {
 
 void CConversionPage2::Apply() {
     if (options_) options_->ApplyTo(item_);
+    if (tracks_) tracks_->ApplyTo(item_);
 }
 
 }  // namespace properties

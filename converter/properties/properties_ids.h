@@ -22,5 +22,8 @@ constexpr int kIdDurationLabel = 1104;
 constexpr int kIdVolumeGroup = 1105;
 constexpr int kIdVolumeBox = 1098;
 constexpr int kIdVolumeSlider = 1099;
+constexpr int kIdTracksGroup = 1106;
+constexpr int kIdAudioTrack = 1107;
+constexpr int kIdBurnSubtitles = 1108;
 
 }  // namespace properties

@@ -40,6 +40,9 @@ public:
     virtual bool SaveToInputFolders() = 0;
     virtual std::string OutputFolder() = 0;
     virtual std::shared_ptr<catalog::FormatPreset> SelectedPreset() = 0;
+    // What of the source the outputs leave out: kJobNoMetadata, kJobFirstTracksOnly,
+    // kJobNoPrivateTags (ConvertItem job flags); none keeps all the target holds.
+    virtual uint32_t LeaveOutFlags() { return 0; }
 
     // List operations.
     virtual void SetRowStatus(int row, int32_t status) = 0;

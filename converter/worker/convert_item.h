@@ -32,6 +32,11 @@ enum ConvertStatus : int32_t {
 };
 
 constexpr uint32_t kJobSaveToInputFolder = 1u << 0;  // job flags
+// What of the source is left out (the Settings sheet's choices at the start of the file).
+constexpr uint32_t kJobNoMetadata = 1u << 1;       // its tags, cover art and chapters
+constexpr uint32_t kJobFirstTracksOnly = 1u << 2;  // every audio track but one, its subtitles
+constexpr uint32_t kJobNoPrivateTags = 1u << 3;    // location and device tags
+constexpr uint32_t kJobLeaveOutMask = kJobNoMetadata | kJobFirstTracksOnly | kJobNoPrivateTags;
 
 constexpr uint32_t kItemSourceProbed = 1u << 0;      // item flags
 constexpr uint32_t kItemThumbnailTried = 1u << 2;
@@ -50,6 +55,11 @@ struct ConvertItem {
     int32_t cutStart = 0;   // ms
     int32_t cutEnd = -1;    // ms, -1 = to the end
     int32_t volume = 256;
+    // The audio track (0-based among the source's) for an output of one track, -1:
+    // the source's default; the subtitle track to burn in (the source's own, then
+    // the subtitle files beside it), -1: none. Set on the "Options" page.
+    int32_t audioTrack = -1;
+    int32_t burnSubtitle = -1;
     std::string outputPath;
     int32_t status = kStatusNone;
     uint32_t flags = 0;

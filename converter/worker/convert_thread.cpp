@@ -10,6 +10,7 @@
 #include "common/tools/temp_file_guard.h"
 #include "platform/paths.h"
 #include "progress_text.h"
+#include "source_tracks.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -85,6 +86,8 @@ ConvertItem CopyJob(const ConvertItem& item) {
     job.cutStart = item.cutStart;
     job.cutEnd = item.cutEnd;
     job.volume = item.volume;
+    job.audioTrack = item.audioTrack;
+    job.burnSubtitle = item.burnSubtitle;
     job.flags = item.flags;
     job.kind = item.kind;
     job.sourceInfo = item.sourceInfo;
@@ -298,7 +301,8 @@ void CConvertThread::RunBatch() {
             ConvertItem* it = host_.ItemAt(row);
             if (!it)
                 return nullptr;
-            it->jobFlags = host_.SaveToInputFolders() ? kJobSaveToInputFolder : 0;
+            it->jobFlags = (host_.SaveToInputFolders() ? kJobSaveToInputFolder : 0) |
+                           (host_.LeaveOutFlags() & kJobLeaveOutMask);
             it->outputFolder = host_.OutputFolder();
             it->preset = host_.SelectedPreset();
             current_ = it;
@@ -418,6 +422,7 @@ int CConvertThread::FillParams(tools::EncodeParams& params, const std::string& t
     if (params.muxer.empty())
         params.muxer = MuxerForExtension(format.extension);
     ApplyJobToParams(params, tempPath, item);
+    ApplyTrackChoices(params, item, format, FindSubtitleFiles(item.sourcePath));
     return 0;
 }
 

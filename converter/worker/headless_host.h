@@ -41,6 +41,7 @@ public:
     bool saveToInputFolders = false;
     std::string outputFolder;
     std::shared_ptr<catalog::FormatPreset> preset;
+    uint32_t leaveOut = 0;              // kJobNoMetadata, kJobFirstTracksOnly, kJobNoPrivateTags
     int32_t storedPolicy = 0;
     bool storePolicyChanges = true;     // false: the stored setting is read only
     Answerer answerer;                  // none: every conflict is cancelled
@@ -62,6 +63,7 @@ public:
     bool SaveToInputFolders() override { return saveToInputFolders; }
     std::string OutputFolder() override { return outputFolder; }
     std::shared_ptr<catalog::FormatPreset> SelectedPreset() override { return preset; }
+    uint32_t LeaveOutFlags() override { return leaveOut; }
     void SetRowStatus(int row, int32_t status) override;
     void SetProgressTotal(int64_t total) override { progressTotal = total; }
     void SetProgressDone(int64_t done) override { progressDone = done; }

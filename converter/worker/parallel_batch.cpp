@@ -15,6 +15,7 @@ public:
     bool SaveToInputFolders() override { return host_.SaveToInputFolders(); }
     std::string OutputFolder() override { return host_.OutputFolder(); }
     std::shared_ptr<catalog::FormatPreset> SelectedPreset() override { return host_.SelectedPreset(); }
+    uint32_t LeaveOutFlags() override { return host_.LeaveOutFlags(); }
     void SetRowStatus(int row, int32_t status) override { host_.SetRowStatus(row, status); }
     void SetProgressTotal(int64_t total) override { host_.SetRowProgressTotal(Row(), total); }
     void SetProgressDone(int64_t done) override { host_.SetRowProgressDone(Row(), done); }

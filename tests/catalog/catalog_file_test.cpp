@@ -671,3 +671,46 @@ TEST(CatalogFile, KilledWriterLeavesAWholeFile) {
         EXPECT_TRUE(now == a || now == b) << "round " << round << ", " << now.size() << " bytes";
     }
 }
+
+// A file of an earlier version holds FLAC "Lossless" as 44.1 kHz stereo, the built-in
+// values of then; untouched, it takes today's (the source's own), edited it stays.
+TEST(CatalogFile, OldBuiltInLosslessValuesFollowTheNewBuiltIns) {
+    auto flacPreset = [](const std::string& name, const std::string& audio, const char* element = "PresetFormat") {
+        return PresetElement("Name=\"" + name + "\" Flags=\"0\"",
+                             "<Audio Flags=\"0\" Codec=\"AC_flac\" " + audio + " BitRate=\"0\"/>", element);
+    };
+    const std::string old = "Channels=\"2\" SampleRate=\"44100\"";
+    const std::string doc =
+        "<?xml version=\"1.0\"?>\n<MediaFormats Version=\"1.3.3\" Generator=\"Vantrel Corvina\">\n"
+        "<MCG_Video Name=\"Video\" Flags=\"131072\" DefaultCodec=\"0\"/>\n"
+        "<MCG_Audio Name=\"Audio\" Flags=\"131072\" DefaultCodec=\"0\">"
+        "<MC_flac Name=\"FLAC\" Flags=\"2\" DefaultFormat=\"0\">" +
+        flacPreset("Lossless", old) + flacPreset("Lossless", "Channels=\"1\" SampleRate=\"48000\"") +
+        flacPreset("Mine", old) + flacPreset("Custom", old, "CustomFormat") +
+        "</MC_flac></MCG_Audio>\n"
+        "<MCG_Device Name=\"Device\" Flags=\"131072\" DefaultCodec=\"0\"/>\n"
+        "</MediaFormats>\n";
+    TempDir dir;
+    const std::string path = dir.file("MediaFormats.xml");
+    WriteText(path, doc);
+    auto catalog = Inspect(path);
+    EXPECT_EQ(catalog->loadStatus, CatalogLoadStatus::Loaded);
+    const MediaFormat* flac = catalog->FindFormat("MC_flac");
+    ASSERT_EQ(flac->presets.size(), 3u);
+    const struct {
+        const FormatPreset* preset;
+        int32_t channels, sampleRate;
+    } expected[] = {
+        {flac->presets[0].get(), 0, 0},       // the old built-in values: now the source's
+        {flac->presets[1].get(), 1, 48000},   // edited: as stored
+        {flac->presets[2].get(), 2, 44100},   // the user's own preset
+        {flac->customPreset.get(), 2, 44100}, // the user's own settings
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.preset->settings.name.str());
+        EXPECT_EQ(e.preset->settings.channels, e.channels);
+        EXPECT_EQ(e.preset->settings.sampleRate, e.sampleRate);
+    }
+    // Nothing is written for it: the next start reads the same file the same way.
+    EXPECT_EQ(catalog->changed, 0);
+}

@@ -287,3 +287,82 @@ TEST(BuildEncodeParams, EveryBuiltInPresetBuildsAgainstAFullSource) {
         }
     }
 }
+
+// A phone stores portrait video as a landscape frame marked to be shown turned; the
+// encoder turns it first, so the size rules apply to the exchanged width and height.
+TEST(BuildEncodeParams, QuarterTurnedSourceKeepsItsUprightShape) {
+    struct Case {
+        const char* format;
+        const char* preset;
+        int32_t rotation;
+        int32_t w, h, an, ad;
+    };
+    const Case cases[] = {
+        {"MC_mp4", "Auto", 0, 1920, 1080, 0, 0},
+        {"MC_mp4", "Auto", 90, 1080, 1920, 0, 0},
+        {"MC_mp4", "Auto", 270, 1080, 1920, 0, 0},
+        {"MC_mp4", "Auto", -90, 1080, 1920, 0, 0},
+        {"MC_mp4", "Auto", 180, 1920, 1080, 0, 0},
+        {"MC_mp4", "H.264 video - HD 720p", 90, 720, 1280, 0, 0},
+        {"MC_mp4", "H.264 video - HD 720p", 180, 1280, 720, 0, 0},
+        // A fixed list of sizes: the size is chosen for the stored frame, then turned.
+        {"MC_iPhone", "iPhone 4/4S - H.264 video", 270, 640, 960, 0, 0},
+        // An aspect taken from the size follows the turned size.
+        {"MC_avi", "Xvid video", 90, 1080, 1920, 1080, 1920},
+    };
+    auto catalog = MakeBuiltInCatalog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " / " + c.preset + " / " + std::to_string(c.rotation));
+        Source s = MakeSource(1920, 1080, 30, 1, 8000000, 2, 48000, 192000);
+        s.video.rotation = c.rotation;
+        tools::MediaInfo info;
+        info.streams = {s.video, s.audio};
+        info.firstVideoStream = 0;
+        info.firstAudioStream = 1;
+        PresetPtr preset = Preset(*catalog, c.format, c.preset);
+        ASSERT_TRUE(preset);
+        tools::EncodeParams p;
+        ASSERT_TRUE(BuildEncodeParams(*catalog->FindFormat(c.format), p, *preset, info));
+        EXPECT_EQ(p.width, c.w);
+        EXPECT_EQ(p.height, c.h);
+        EXPECT_EQ(p.aspectNum, c.an);
+        EXPECT_EQ(p.aspectDen, c.ad);
+    }
+}
+
+// FLAC "Lossless" keeps the source's channels and sample rate, up to what FLAC holds.
+TEST(BuildEncodeParams, LosslessKeepsTheSourcesChannelsAndRate) {
+    const struct {
+        int32_t ch, sr;
+        int32_t expectCh, expectSr;
+    } cases[] = {
+        {6, 96000, 6, 96000},
+        {2, 44100, 2, 44100},
+        {1, 8000, 1, 8000},
+        {12, 768000, 8, 655350},
+        {0, 0, 0, 0},  // unknown: the tool takes the source's
+    };
+    auto catalog = MakeBuiltInCatalog();
+    PresetPtr preset = Preset(*catalog, "MC_flac", "Lossless");
+    ASSERT_TRUE(preset);
+    EXPECT_EQ(preset->settings.channels, 0);
+    EXPECT_EQ(preset->settings.sampleRate, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ch) + " channels, " + std::to_string(c.sr) + " Hz");
+        const Source s = MakeSource(0, 0, 0, 0, 0, c.ch, c.sr, 0);
+        tools::EncodeParams p;
+        ASSERT_TRUE(BuildEncodeParams(*catalog->FindFormat("MC_flac"), p, *preset, nullptr, &s.audio));
+        EXPECT_EQ(p.audioCodec, "flac");
+        EXPECT_EQ(p.channels, c.expectCh);
+        EXPECT_EQ(p.sampleRate, c.expectSr);
+    }
+    // Values the user stores are what the conversion gets.
+    FormatPreset edited(*preset);
+    edited.settings.channels = 2;
+    edited.settings.sampleRate = 48000;
+    const Source s = MakeSource(0, 0, 0, 0, 0, 6, 96000, 0);
+    tools::EncodeParams p;
+    ASSERT_TRUE(BuildEncodeParams(*catalog->FindFormat("MC_flac"), p, edited, nullptr, &s.audio));
+    EXPECT_EQ(p.channels, 2);
+    EXPECT_EQ(p.sampleRate, 48000);
+}

@@ -726,3 +726,122 @@ TEST_F(CliEndToEnd, GnuParallelOverSshRetriesAFailedJob) {
     EXPECT_EQ(lines(ReadAll(work.file("joblog"))), 1 + 5) << "a header and five jobs, each done";
     EXPECT_EQ(lines(ReadAll(work.file("runs"))), 6) << "five jobs and one retry";
 }
+
+namespace {
+
+// ffprobe's view of the first audio stream: "sample_rate,channels".
+std::string AudioOf(const std::string& file) {
+    const auto r = testsupport::Run({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                                     "stream=sample_rate,channels", "-of", "csv=p=0", file});
+    std::string text = r.output;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+// FLAC's "Lossless" keeps a 96 kHz 5.1 recording as it is.
+TEST_F(CliEndToEnd, LosslessKeepsTheSourcesRateAndChannels) {
+    const std::string recording = testsupport::MakeClip(
+        "cli_96k_51.wav", {"-f", "lavfi", "-i", "aevalsrc=exprs=sin(440*2*PI*t):c=5.1:s=96000:d=1", "-c:a", "pcm_s24le"});
+    ASSERT_EQ(AudioOf(recording), "96000,6");
+    testsupport::TempDir in, out;
+    const std::string source = Copy(recording, in.file("Konzert – 96k.wav"));
+    const Result r = RunCli({"--format", "FLAC", "--preset", "Lossless", "-o", out.path().string(), source});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(AudioOf(out.file("Konzert – 96k.flac")), "96000,6");
+
+    // A catalogue written before keeps "Lossless" at its old values only where the user changed them.
+    auto cat = catalog::MakeBuiltInCatalog();
+    catalog::MediaFormat* flac = cat->FindFormat("MC_flac");
+    ASSERT_NE(flac, nullptr);
+    flac->presets[0]->settings.channels = 2;
+    flac->presets[0]->settings.sampleRate = 44100;  // the old built-in values
+    const std::string dataFolder = home.path().string() + "/data/Vantrel/Corvina";
+    fs::create_directories(dataFolder);
+    ASSERT_EQ(catalog::WriteCatalogFile(dataFolder + "/MediaFormats.xml", *cat), 0);
+    const Result old = RunCli({"--format", "FLAC", "--overwrite", "always", "-o", out.path().string(), source});
+    EXPECT_EQ(old.exitCode, 0) << old.out << old.err;
+    EXPECT_EQ(AudioOf(out.file("Konzert – 96k.flac")), "96000,6");
+    flac->presets[0]->settings.sampleRate = 48000;  // edited by the user
+    ASSERT_EQ(catalog::WriteCatalogFile(dataFolder + "/MediaFormats.xml", *cat), 0);
+    const Result edited = RunCli({"--format", "FLAC", "--overwrite", "always", "-o", out.path().string(), source});
+    EXPECT_EQ(edited.exitCode, 0) << edited.out << edited.err;
+    EXPECT_EQ(AudioOf(out.file("Konzert – 96k.flac")), "48000,2");
+}
+
+namespace {
+
+// An installation whose encoder records its arguments (one a line) and writes a
+// byte to the file after "-y"; the prober is the real one.
+struct RecordingInstall {
+    RecordingInstall() {
+        fs::create_directories(dir.file("Orvane"));
+        fs::create_symlink(testsupport::ToolPath("Sarvit"), dir.file("Orvane/Sarvit"));
+        std::ofstream(dir.file("Orvane/Tulmek")) << "#!/bin/sh\n"
+                                                    ": > '" + record + "'\n"
+                                                    "out=\nnext=0\n"
+                                                    "for a in \"$@\"; do\n"
+                                                    "  printf '%s\\n' \"$a\" >> '" + record + "'\n"
+                                                    "  if [ $next = 1 ]; then out=$a; next=0; fi\n"
+                                                    "  [ \"$a\" = -y ] && next=1\n"
+                                                    "done\n"
+                                                    "printf x > \"$out\"\n";
+        fs::permissions(dir.file("Orvane/Tulmek"), fs::perms::owner_all);
+        platform::RegistryProfile profile("Software\\Vantrel\\Corvina");
+        profile.Store().SetString(platform::RegRoot::CurrentUser, "Software\\Vantrel\\Corvina", "AppFolder",
+                                  dir.path().string());
+    }
+    std::vector<std::string> Arguments() const {
+        std::ifstream in(record);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    testsupport::TempDir dir;
+    std::string record = dir.file("arguments");
+};
+
+bool Has(const std::vector<std::string>& args, const std::string& a) {
+    return std::find(args.begin(), args.end(), a) != args.end();
+}
+
+}  // namespace
+
+// What corvina-cli leaves out reaches the encoder's command line: its options,
+// else Corvina's stored settings; keeping everything adds no option at all.
+TEST_F(CliEndToEnd, LeaveOutOptionsAndSettingsReachTheEncoder) {
+    RecordingInstall install;
+    testsupport::TempDir in, out;
+    const std::string source = Copy(Clip(1.0), in.file("-Film \"Grüße\".mkv"));
+    std::ofstream(in.file("-Film \"Grüße\".en.srt")) << "1\n00:00:00,000 --> 00:00:01,000\nHallo\n";
+    const std::string dir = out.path().string();
+    const std::vector<std::string> leaveOut = {"-nometadata", "-firsttracks", "-noprivatetags"};
+
+    Result r = RunCli({"--format", "MKV", "--overwrite", "always", "-o", dir, "--", source});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    std::vector<std::string> args = install.Arguments();
+    ASSERT_FALSE(args.empty());
+    for (const auto& option : leaveOut) EXPECT_FALSE(Has(args, option)) << option;
+    EXPECT_TRUE(Has(args, source));
+    EXPECT_TRUE(Has(args, "-subfile"));
+    EXPECT_TRUE(Has(args, in.file("-Film \"Grüße\".en.srt")));
+
+    r = RunCli({"--format", "MKV", "--overwrite", "always", "-o", dir, "--no-metadata", "--first-tracks-only",
+                "--no-private-tags", "--", source});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    args = install.Arguments();
+    for (const auto& option : leaveOut) EXPECT_TRUE(Has(args, option)) << option;
+    EXPECT_FALSE(Has(args, "-subfile")) << "first tracks only: no subtitle files either";
+
+    // Corvina's settings leave out what they say; an option adds to them.
+    platform::RegistryProfile profile("Software\\Vantrel\\Corvina");
+    ASSERT_TRUE(profile.WriteInt("Settings", "KeepMetadata", 0));
+    ASSERT_TRUE(profile.WriteInt("Settings", "RemovePrivateTags", 1));
+    r = RunCli({"--format", "MKV", "--overwrite", "always", "-o", dir, "--", source});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    args = install.Arguments();
+    EXPECT_TRUE(Has(args, "-nometadata"));
+    EXPECT_FALSE(Has(args, "-firsttracks"));
+    EXPECT_TRUE(Has(args, "-noprivatetags"));
+}

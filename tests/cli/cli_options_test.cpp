@@ -1,3 +1,4 @@
+#include "cli_jobs.h"
 #include "cli_options.h"
 
 #include <gtest/gtest.h>
@@ -120,4 +121,27 @@ TEST(CliOptions, VolumeIsAPercentage) {
         const auto v = ParseVolumePercent(text);
         EXPECT_EQ(v ? *v : -1, volume) << text;
     }
+}
+
+TEST(CliOptions, WhatToLeaveOutOfTheSource) {
+    const auto none = ParseCommandLine({"-f", "MP3", "a.flac"});
+    ASSERT_EQ(none.error, "");
+    EXPECT_FALSE(none.options.noMetadata || none.options.firstTracksOnly || none.options.noPrivateTags);
+    const auto all = ParseCommandLine({"-f", "MP3", "--no-metadata", "a.flac", "--first-tracks-only",
+                                       "--no-private-tags"});
+    ASSERT_EQ(all.error, "");
+    EXPECT_TRUE(all.options.noMetadata && all.options.firstTracksOnly && all.options.noPrivateTags);
+    EXPECT_EQ(all.options.inputs, Args{"a.flac"});
+    // Switches take no value.
+    EXPECT_NE(ParseCommandLine({"-f", "MP3", "--no-metadata=yes", "a.flac"}).error, "");
+    // After "--" it is a file name.
+    EXPECT_EQ(ParseCommandLine({"-f", "MP3", "--", "--no-metadata"}).options.inputs, Args{"--no-metadata"});
+    for (const char* option : {"--no-metadata", "--first-tracks-only", "--no-private-tags"}) {
+        EXPECT_NE(UsageText().find(option), std::string::npos) << option;
+        // Each worker of --jobs leaves out the same.
+        const Args worker = WorkerArguments(all.options, "/out");
+        EXPECT_NE(std::find(worker.begin(), worker.end(), option), worker.end()) << option;
+    }
+    const Args plain = WorkerArguments(none.options, "/out");
+    EXPECT_EQ(std::find(plain.begin(), plain.end(), "--no-metadata"), plain.end());
 }

@@ -31,6 +31,9 @@ TEST(ConverterSettings, DefaultsWhenNothingIsStored) {
     EXPECT_EQ(s.thumbnailTime, 1000);
     EXPECT_EQ(s.thumbnailWidth, 160);
     EXPECT_EQ(s.thumbnailHeight, 90);
+    EXPECT_EQ(s.keepMetadata, 1);
+    EXPECT_EQ(s.keepAllTracks, 1);
+    EXPECT_EQ(s.removePrivateTags, 0);
     EXPECT_EQ(s.lastFolder, "");
     EXPECT_EQ(s.defaultFilter, "");
     EXPECT_EQ(s.recentFolders.MaxCount(), 20);
@@ -100,6 +103,9 @@ TEST(ConverterSettings, SaveWritesEveryValueInOrderAndLoadReadsItBack) {
     s.thumbnailWidth = 200;
     s.thumbnailHeight = 112;
     s.simultaneousConversions = 2;
+    s.keepMetadata = 0;
+    s.keepAllTracks = 7;  // a flag
+    s.removePrivateTags = 1;
     s.recentFolders.Add("/out/b");
     s.recentFolders.Add("/out/a");
     s.recentFilters.Add("*.mkv");
@@ -114,7 +120,8 @@ TEST(ConverterSettings, SaveWritesEveryValueInOrderAndLoadReadsItBack) {
                          "AutoOpen", "AlwaysOnTop", "SameAsInput", "AutoAddToiTunes", "MediaCodec", "MediaFormat",
                          "FolderDialog.FilterIndex", "FolderDialog.LastFolder", "FolderDialog.ScanSubfolders",
                          "FolderDialog.DefaultFilter", "AutoCheckUpdate", "AutoCheckUpdate.Every", "Thumbnail.Time",
-                         "Thumbnail.cx", "Thumbnail.cy", "SimultaneousConversions"}));
+                         "Thumbnail.cx", "Thumbnail.cy", "SimultaneousConversions", "KeepMetadata",
+                         "KeepAllTracks", "RemovePrivateTags"}));
     const platform::Registry& reg = store.profile.Store();
     EXPECT_EQ(reg.GetDword(RegRoot::CurrentUser, kKey, "AutoClose"), 1u);
     EXPECT_EQ(reg.GetDword(RegRoot::CurrentUser, kKey, "AutoShutdown"), 1u);
@@ -131,6 +138,9 @@ TEST(ConverterSettings, SaveWritesEveryValueInOrderAndLoadReadsItBack) {
     ConverterSettings back;
     back.Load(store.profile);
     EXPECT_EQ(back.overwriteMode, 4);
+    EXPECT_EQ(back.keepMetadata, 0);
+    EXPECT_EQ(back.keepAllTracks, 1);
+    EXPECT_EQ(back.removePrivateTags, 1);
     EXPECT_EQ(back.autoClose, 1);
     EXPECT_EQ(back.autoShutdown, 1);
     EXPECT_EQ(back.autoOpen, 0);

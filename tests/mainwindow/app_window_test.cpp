@@ -9,6 +9,7 @@
 #include "converter/mainwindow/main_ids.h"
 #include "converter/mainwindow/main_window_app.h"
 #include "converter/mainwindow/settings_sheet.h"
+#include "converter/worker/convert_item.h"
 #include "platform/registry_profile.h"
 
 #include "app_test_util.h"
@@ -145,4 +146,62 @@ TEST(AppWindow, OutputFolderFromTheCommandLineWinsOverTheRecentFolders) {
             w.close();
         });
     }
+}
+
+// "Keep tags, cover art and chapters", "Keep every audio and subtitle track" and
+// "Remove location and device tags": on, on and off at first, stored beside the
+// other settings, and what the worker leaves out from the next file on.
+TEST(AppWindow, KeepChoicesOfTheSettingsSheetReachTheWorkerAndTheRegistry) {
+    testsupport::IsolatedHome home;
+    auto box = [](QWidget* sheet, int id) { return qobject_cast<QCheckBox*>(widgets::FindControl(sheet, id)); };
+    RunApp({"Corvina"}, [&box](ConverterApp&, MainWindow& w) {
+        EXPECT_EQ(w.ConversionHost().LeaveOutFlags(), 0u);
+        QTimer::singleShot(50, [&box] {
+            auto* sheet = qobject_cast<CSettingsSheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_TRUE(box(sheet, kIdKeepMetadata)->isChecked());
+            EXPECT_TRUE(box(sheet, kIdKeepAllTracks)->isChecked());
+            EXPECT_FALSE(box(sheet, kIdRemovePrivateTags)->isChecked());
+            EXPECT_EQ(box(sheet, kIdKeepMetadata)->text(), "Keep tags, cover art and chapters");
+            EXPECT_EQ(box(sheet, kIdKeepAllTracks)->text(), "Keep every audio and subtitle track");
+            EXPECT_EQ(box(sheet, kIdRemovePrivateTags)->text(), "Remove location and device tags");
+            box(sheet, kIdKeepMetadata)->click();
+            box(sheet, kIdRemovePrivateTags)->click();
+            sheet->accept();
+        });
+        w.ExecuteCommand(kCmdAppSettings);
+        EXPECT_EQ(w.ConversionHost().LeaveOutFlags(), kJobNoMetadata | kJobNoPrivateTags);
+        // Cancel changes nothing.
+        QTimer::singleShot(50, [&box] {
+            auto* sheet = qobject_cast<CSettingsSheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            box(sheet, kIdKeepAllTracks)->click();
+            sheet->reject();
+        });
+        w.ExecuteCommand(kCmdAppSettings);
+        EXPECT_EQ(w.ConversionHost().LeaveOutFlags(), kJobNoMetadata | kJobNoPrivateTags);
+        w.close();
+    });
+    {
+        const platform::RegistryProfile profile(kRegistryRoot);
+        EXPECT_EQ(profile.GetInt(kSettingsSection, "KeepMetadata", -1), 0);
+        EXPECT_EQ(profile.GetInt(kSettingsSection, "KeepAllTracks", -1), 1);
+        EXPECT_EQ(profile.GetInt(kSettingsSection, "RemovePrivateTags", -1), 1);
+    }
+    // The next start shows what was stored; both keep boxes off leave out tracks too.
+    RunApp({"Corvina"}, [&box](ConverterApp&, MainWindow& w) {
+        QTimer::singleShot(50, [&box] {
+            auto* sheet = qobject_cast<CSettingsSheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_FALSE(box(sheet, kIdKeepMetadata)->isChecked());
+            EXPECT_TRUE(box(sheet, kIdKeepAllTracks)->isChecked());
+            EXPECT_TRUE(box(sheet, kIdRemovePrivateTags)->isChecked());
+            box(sheet, kIdKeepAllTracks)->click();
+            box(sheet, kIdRemovePrivateTags)->click();
+            sheet->accept();
+        });
+        w.ExecuteCommand(kCmdAppSettings);
+        EXPECT_EQ(w.ConversionHost().LeaveOutFlags(), kJobNoMetadata | kJobFirstTracksOnly);
+        w.close();
+    });
 }

@@ -8,8 +8,14 @@
 #include "converter/properties/range_slider.h"
 
 #include "../mainwindow/window_test_util.h"
+#include "converter/catalog/catalog_enumeration.h"
+#include "converter/catalog/media_format.h"
+#include "test_support.h"
+
+#include <fstream>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +63,7 @@ QString Text(QWidget* sheet, int id) { return Find<QLabel>(sheet, id)->text(); }
 
 // The sheet shown with its "Options" page in front.
 struct OpenSheet {
-    explicit OpenSheet(ConvertItem& item) : sheet(item) {
+    explicit OpenSheet(ConvertItem& item, TargetTracks target = {}) : sheet(item, nullptr, target) {
         sheet.show();
         sheet.Pages()->setCurrentIndex(1);
         page = sheet.OptionsPage();
@@ -229,4 +235,136 @@ TEST(ConversionSheet, AnOptionsPageNeverShownChangesNothing) {
     sheet.accept();
     EXPECT_EQ(item.cutStart, 5000);
     EXPECT_EQ(item.volume, 300);
+}
+
+namespace {
+
+// A film with two audio tracks (the second the default), a forced subtitle track,
+// and a subtitle file beside it.
+struct Film {
+    Film() {
+        item = ProbedItem(90000);
+        item.sourcePath = dir.file("Ferien – Urlaub.mkv");
+        std::ofstream(item.sourcePath) << "x";
+        std::ofstream(dir.file("Ferien – Urlaub.de.srt")) << "1\n";
+        auto& streams = item.sourceInfo.streams;
+        streams[1].language = "eng";
+        streams[1].title = "Director's commentary";
+        tools::MediaStream german = streams[1];
+        german.language = "ger";
+        german.title = "";
+        german.flags = tools::kStreamFlagDefault;
+        tools::MediaStream subtitles;
+        subtitles.type = tools::kStreamTypeSubtitle;
+        subtitles.language = "en";
+        subtitles.flags = tools::kStreamFlagForced;
+        streams.push_back(german);
+        streams.push_back(subtitles);
+        item.sourceInfo.streamCount = static_cast<int32_t>(streams.size());
+        tools::ClassifyStreams(item.sourceInfo);
+    }
+    testsupport::TempDir dir;
+    ConvertItem item;
+};
+
+QStringList Items(QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+}
+
+}  // namespace
+
+TEST(ConversionSheet, TracksOfATwoTrackSourceForAOneTrackTarget) {
+    Film film;
+    OpenSheet s(film.item, TargetTracks{true, true});
+    auto* audio = Find<QComboBox>(s.page, kIdAudioTrack);
+    auto* burn = Find<QComboBox>(s.page, kIdBurnSubtitles);
+    ASSERT_TRUE(audio && burn);
+    EXPECT_EQ(Items(audio), (QStringList{"1: English - Director's commentary", "2: German"}));
+    EXPECT_EQ(audio->currentIndex(), 1) << "the source's default";
+    EXPECT_TRUE(audio->isEnabled());
+    EXPECT_EQ(Items(burn), (QStringList{"Off", "1: English (forced)", "2: Ferien – Urlaub.de.srt"}));
+    EXPECT_EQ(burn->currentIndex(), 0);
+    EXPECT_TRUE(burn->isEnabled());
+    audio->setCurrentIndex(0);
+    burn->setCurrentIndex(2);
+    s.sheet.accept();
+    EXPECT_EQ(film.item.audioTrack, 0);
+    EXPECT_EQ(film.item.burnSubtitle, 1);
+
+    // Shown again: the choices; the default track chosen again is stored as none.
+    OpenSheet again(film.item, TargetTracks{true, true});
+    audio = Find<QComboBox>(again.page, kIdAudioTrack);
+    burn = Find<QComboBox>(again.page, kIdBurnSubtitles);
+    EXPECT_EQ(audio->currentIndex(), 0);
+    EXPECT_EQ(burn->currentIndex(), 2);
+    audio->setCurrentIndex(1);
+    burn->setCurrentIndex(0);
+    again.sheet.accept();
+    EXPECT_EQ(film.item.audioTrack, -1);
+    EXPECT_EQ(film.item.burnSubtitle, -1);
+
+    // Cancel keeps the item.
+    OpenSheet cancelled(film.item, TargetTracks{true, true});
+    Find<QComboBox>(cancelled.page, kIdAudioTrack)->setCurrentIndex(0);
+    cancelled.sheet.reject();
+    EXPECT_EQ(film.item.audioTrack, -1);
+}
+
+TEST(ConversionSheet, WhatTheTargetOffersDecidesWhatCanBeChosen) {
+    auto cat = catalog::MakeBuiltInCatalog();
+    const struct {
+        const char* format;
+        uint32_t leaveOut;
+        bool audio, burn;
+    } cases[] = {
+        {"MC_mp3", 0, true, false},
+        {"MC_mkv", 0, false, true},
+        {"MC_mkv", converter::kJobFirstTracksOnly, true, true},
+        {"MC_dv", 0, true, true},
+        {"MC_gif", 0, false, true},  // no sound at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const TargetTracks target = TargetTracksOf(cat->FindFormat(c.format)->DefaultPresetOrNone().get(), c.leaveOut);
+        Film film;
+        film.item.audioTrack = 0;
+        film.item.burnSubtitle = 0;
+        OpenSheet s(film.item, target);
+        EXPECT_EQ(Find<QComboBox>(s.page, kIdAudioTrack)->isEnabled(), c.audio);
+        EXPECT_EQ(Find<QComboBox>(s.page, kIdBurnSubtitles)->isEnabled(), c.burn);
+        // What could not be chosen stays as it was.
+        Find<QComboBox>(s.page, kIdAudioTrack)->setCurrentIndex(1);
+        Find<QComboBox>(s.page, kIdBurnSubtitles)->setCurrentIndex(0);
+        s.sheet.accept();
+        EXPECT_EQ(film.item.audioTrack, c.audio ? -1 : 0);
+        EXPECT_EQ(film.item.burnSubtitle, c.burn ? -1 : 0);
+    }
+    // No format chosen: everything may be chosen.
+    const TargetTracks open = TargetTracksOf(nullptr, 0);
+    EXPECT_TRUE(open.oneAudioTrack && open.picture);
+
+    // A source without subtitles or audio offers nothing.
+    ConvertItem silent = ProbedItem(90000, false);
+    OpenSheet none(silent);
+    EXPECT_FALSE(Find<QComboBox>(none.page, kIdAudioTrack)->isEnabled());
+    EXPECT_EQ(Items(Find<QComboBox>(none.page, kIdBurnSubtitles)), QStringList{"Off"});
+    EXPECT_FALSE(Find<QComboBox>(none.page, kIdBurnSubtitles)->isEnabled());
+}
+
+TEST(TrackLabels, LanguagesAndTitles) {
+    EXPECT_EQ(LanguageName("eng"), "English");
+    EXPECT_EQ(LanguageName("ger"), "German");
+    EXPECT_EQ(LanguageName("deu"), "German");
+    EXPECT_EQ(LanguageName("FR"), "French");
+    EXPECT_EQ(LanguageName("und"), "");
+    EXPECT_EQ(LanguageName("xx-klingon"), "xx-klingon");
+    tools::MediaStream s;
+    s.channels = 6;
+    EXPECT_EQ(TrackLabel(3, s), "3: 5.1");
+    s.channels = 0;
+    EXPECT_EQ(TrackLabel(1, s), "1: Track");
+    s.title = "Kommentar – 東京";
+    EXPECT_EQ(TrackLabel(2, s), "2: Kommentar – 東京");
 }

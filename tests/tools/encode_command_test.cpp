@@ -228,3 +228,65 @@ TEST(EncodeOptionTable, AppendOptionAndToken) {
     AppendOption(line, kEncodeOptions[kOptOverwrite]);
     EXPECT_EQ(line, "\"x y\" -s 320x240 -r 25/1 -aspect 4:3 -fs 1099511627776 -y");
 }
+
+TEST_F(EncodeCommandTest, WhatIsKeptOfTheSourceComesLastBeforeTheExtraOptions) {
+    const std::string q = "\"" + kTool + "\" -i \"/in/a.mkv\" -f mp3 -acodec libmp3lame";
+    const std::string tail = " -vtag X -y \"/out/b.mp3\"";
+    const struct {
+        const char* what;
+        std::function<void(EncodeParams&)> setup;
+        std::string expected;  // between the audio options and the extra options
+    } cases[] = {
+        {"everything kept: nothing added", [](EncodeParams&) {}, ""},
+        {"unset track and burn-in stay out",
+         [](EncodeParams& p) {
+             p.audioTrack = -1;
+             p.burnSubtitle = -1;
+         },
+         ""},
+        {"the three switches",
+         [](EncodeParams& p) {
+             p.noMetadata = true;
+             p.firstTracksOnly = true;
+             p.noPrivateTags = true;
+         },
+         " -nometadata -firsttracks -noprivatetags"},
+        {"private tags alone", [](EncodeParams& p) { p.noPrivateTags = true; }, " -noprivatetags"},
+        {"track 0 is a choice", [](EncodeParams& p) { p.audioTrack = 0; }, " -atrack 0"},
+        {"files, then the burnt one",
+         [](EncodeParams& p) {
+             p.subtitleFiles = {"/in/a.srt", "/in/a.en.ass"};
+             p.burnSubtitle = 2;
+             p.audioTrack = 1;
+         },
+         " -atrack 1 -subfile \"/in/a.srt\" -subfile \"/in/a.en.ass\" -burnsub 2"},
+    };
+    for (const auto& c : cases) {
+        EncodeParams p;
+        p.inputPath = "/in/a.mkv";
+        p.outputPath = "/out/b.mp3";
+        p.muxer = "mp3";
+        p.audioCodec = "libmp3lame";
+        p.extraOptions = "-vtag X";
+        c.setup(p);
+        EXPECT_EQ(Build(p), q + c.expected + tail) << c.what;
+    }
+}
+
+TEST_F(EncodeCommandTest, SubtitleFileNamesArriveWhole) {
+    const std::vector<std::string> files = {
+        "/tmp/say \"hi\".srt", "/tmp/with blank.ass", "-burnsub 0.srt", "/tmp/Grüße – 東京.vtt", "/tmp/dir\\x\\.ssa",
+    };
+    EncodeParams p;
+    p.inputPath = "/tmp/-movie.mkv";
+    p.outputPath = "/tmp/out.mkv";
+    p.subtitleFiles = files;
+    p.burnSubtitle = 4;
+    Args expected{kTool, "-i", "/tmp/-movie.mkv"};
+    for (const auto& f : files) {
+        expected.push_back("-subfile");
+        expected.push_back(f);
+    }
+    for (const char* tail : {"-burnsub", "4", "-y", "/tmp/out.mkv"}) expected.push_back(tail);
+    EXPECT_EQ(platform::SplitCommandLine(Build(p)), expected);
+}
