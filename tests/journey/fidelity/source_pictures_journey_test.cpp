@@ -150,6 +150,8 @@ TEST(SourcePicturesJourney, ASongShowsItsCoverInTheGrid) {
     EXPECT_LT(red.cy(), blue.cy());
     EXPECT_GT(yellow.cx(), blue.cx());
     EXPECT_GT(yellow.cy(), green.cy());
-    // Square quarters: the cover is not stretched to the cell's shape.
-    EXPECT_NEAR(red.width(), red.height(), 3) << Describe(red);
+    // The cover fills the 90-pixel height of the 160 x 90 thumbnail, square: not
+    // stretched to the cell's shape (and not the playback tool's own picture of it).
+    EXPECT_NEAR(red.width(), 45, 3) << Describe(red);
+    EXPECT_NEAR(red.height(), 45, 3) << Describe(red);
 }
