@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -262,6 +263,12 @@ TEST(Sarvit, ReportsTheDisplayOrientation) {
         EXPECT_EQ(video->height, 90);
         EXPECT_EQ(video->rotation, c.rotation);
         EXPECT_EQ(video->mirrored, c.mirrored);
+        // An independent reader sees the same turn (it does not tell mirrors).
+        if (!c.mirrored) {
+            const testsupport::RunResult r = testsupport::Run({"mediainfo", "--Inform=Video;%Rotation%", c.clip()});
+            ASSERT_EQ(r.exitCode, 0) << r.output;
+            EXPECT_EQ(std::atoi(r.output.c_str()), c.rotation) << r.output;
+        }
     }
 }
 
