@@ -57,10 +57,28 @@ void ReadStream(const XMLElement* element, MediaStream& stream) {
         ReadPair(element, "Aspect", '/', stream.aspectNum, stream.aspectDen);
         ReadPair(element, "FrameRate", '/', stream.frameRateNum, stream.frameRateDen);
         element->QueryIntAttribute("BitRate", &stream.bitRate);
+        // Only quarter turns are orientations; anything else leaves the picture as stored.
+        int rotation = 0;
+        if (element->QueryIntAttribute("Rotation", &rotation) == tinyxml2::XML_SUCCESS &&
+            (rotation == 0 || rotation == 90 || rotation == 180 || rotation == 270))
+            stream.rotation = rotation;
+        element->QueryBoolAttribute("Mirrored", &stream.mirrored);
     } else if (stream.type == kStreamTypeAudio) {
         element->QueryIntAttribute("Channels", &stream.channels);
         element->QueryIntAttribute("SampleRate", &stream.sampleRate);
         element->QueryIntAttribute("BitRate", &stream.bitRate);
+    }
+    ReadText(element, "Language", stream.language);
+    ReadText(element, "Title", stream.title);
+}
+
+void ReadChapters(const XMLElement* chapters, MediaInfo& info) {
+    for (const XMLElement* c = chapters->FirstChildElement("Chapter"); c; c = c->NextSiblingElement("Chapter")) {
+        MediaChapter chapter;
+        c->QueryInt64Attribute("Start", &chapter.start);
+        c->QueryInt64Attribute("End", &chapter.end);
+        ReadText(c, "Title", chapter.title);
+        info.chapters.push_back(std::move(chapter));
     }
 }
 
@@ -95,6 +113,8 @@ int ReadDocument(const tinyxml2::XMLDocument& document, MediaInfo& info) {
         ReadChildText(meta, "Album", info.album);
         ReadChildText(meta, "Genre", info.genre);
     }
+    if (const XMLElement* chapters = element->FirstChildElement("Chapters"))
+        ReadChapters(chapters, info);
     return 0;
 }
 
@@ -134,6 +154,8 @@ void ClassifyStreams(MediaInfo& info) {
             if (info.firstAudioStream < 0)
                 info.firstAudioStream = index;
             info.flags |= kMediaHasAudio;
+        } else if (info.streams[i].type == kStreamTypeCoverPicture) {
+            info.flags |= kMediaHasCover;
         }
     }
 }

@@ -13,6 +13,7 @@ constexpr int32_t kStreamTypeAudio = 1;
 
 constexpr uint32_t kMediaHasVideo = 1u << 0;  // MediaInfo flags after ClassifyStreams
 constexpr uint32_t kMediaHasAudio = 1u << 1;
+constexpr uint32_t kMediaHasCover = 1u << 2;  // a cover picture stream (type 5)
 // Stream types the prober writes besides video and audio.
 constexpr int32_t kStreamTypeSubtitle = 2;
 constexpr int32_t kStreamTypeData = 3;
@@ -83,7 +84,8 @@ int ReadMediaInfos(const std::string& xmlPath, MediaInfo& info);
 // The same for a document held in memory.
 int ReadMediaInfosText(const std::string& xmlText, MediaInfo& info);
 
-// Fills the derived index lists and sets flags bit 0 (video) and bit 1 (audio).
+// Fills the derived index lists and sets flags bit 0 (video), bit 1 (audio) and
+// bit 2 (a cover picture).
 void ClassifyStreams(MediaInfo& info);
 
 // The first video or audio stream, or nullptr.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "codec_numbers.h"
+#include "common/tools/display_orientation.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -240,6 +241,9 @@ const char* Tag(const AVFormatContext* context, std::initializer_list<const char
     for (const char* key : keys)
         if (const AVDictionaryEntry* e = av_dict_get(context->metadata, key, nullptr, 0); e && e->value && *e->value)
             return e->value;
+    // Elsewhere a stream's own tags name the track ("English", "Commentary"), not the file.
+    if (std::strcmp(context->iformat->name, "ogg") != 0)
+        return nullptr;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         // A cover picture's tags describe the picture ("comment" is its kind).
         const int32_t type = StreamType(context->streams[i]);
@@ -291,6 +295,46 @@ void ReadTags(const AVFormatContext* context, tools::MediaInfo& info) {
     info.genre = text({"genre"});
     info.year = YearOf(Tag(context, {"date", "year"}));
     info.track = TrackOf(Tag(context, {"track"}));
+}
+
+// The track's language and name. "und" (undetermined) is what some containers
+// store for no language at all.
+void ReadTrackNames(const AVStream* stream, tools::MediaStream& s) {
+    const AVDictionaryEntry* language = av_dict_get(stream->metadata, "language", nullptr, 0);
+    if (language && language->value && std::strcmp(language->value, "und") != 0)
+        s.language = CleanText(language->value, true);
+    // A cover's "title" describes the picture, not a track.
+    if (s.type == kTypeCoverPicture)
+        return;
+    if (const AVDictionaryEntry* title = av_dict_get(stream->metadata, "title", nullptr, 0); title && title->value)
+        s.title = CleanText(title->value, true);
+}
+
+// How the picture is turned for display, from the display matrix the file keeps.
+void ReadOrientation(const AVStream* stream, tools::MediaStream& s) {
+    size_t size = 0;
+    const uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!data || size < 9 * sizeof(int32_t))
+        return;
+    int32_t matrix[9];
+    std::memcpy(matrix, data, sizeof matrix);
+    const tools::DisplayOrientation orientation = tools::OrientationFromDisplayMatrix(matrix);
+    s.rotation = orientation.rotation;
+    s.mirrored = orientation.mirrored;
+}
+
+void ReadChapters(const AVFormatContext* context, tools::MediaInfo& info) {
+    for (unsigned i = 0; i < context->nb_chapters; ++i) {
+        const AVChapter* chapter = context->chapters[i];
+        tools::MediaChapter c;
+        const int64_t start = Microseconds(chapter->start, chapter->time_base);
+        const int64_t end = Microseconds(chapter->end, chapter->time_base);
+        c.start = start != kUnknown ? start : 0;
+        c.end = end != kUnknown ? std::max(end, c.start) : c.start;
+        if (const AVDictionaryEntry* title = av_dict_get(chapter->metadata, "title", nullptr, 0); title && title->value)
+            c.title = CleanText(title->value, true);
+        info.chapters.push_back(std::move(c));
+    }
 }
 
 std::string Quoted(const std::string& path) { return "\"" + CleanText(path.c_str(), true) + "\""; }
@@ -362,8 +406,11 @@ std::string DescribeMediaFile(const std::string& path, tools::MediaInfo& info, c
         s.startTime = start != kUnknown ? start : 0;
         if (stream->disposition & AV_DISPOSITION_DEFAULT)
             s.flags |= kStreamDefault;
+        if (stream->disposition & AV_DISPOSITION_FORCED)
+            s.flags |= tools::kStreamFlagForced;
         if (s.type == kTypeCoverPicture)
             s.flags |= kStreamCoverPicture;
+        ReadTrackNames(stream, s);
         const int64_t duration = Microseconds(stream->duration, stream->time_base);
         if (duration != kUnknown && duration > 0)
             durations[i] = duration;
@@ -387,6 +434,7 @@ std::string DescribeMediaFile(const std::string& path, tools::MediaInfo& info, c
             rate = Reduced(rate.num, rate.den);
             s.frameRateNum = rate.num;
             s.frameRateDen = rate.den;
+            ReadOrientation(stream, s);
             if (bitRates[i] == kUnknown || frames[i] == kUnknown)
                 needScan = true;
         } else if (s.type == tools::kStreamTypeAudio) {
@@ -526,6 +574,7 @@ std::string DescribeMediaFile(const std::string& path, tools::MediaInfo& info, c
         return Quoted(path) + " has no audio or video stream";
 
     ReadTags(context, info);
+    ReadChapters(context, info);
     return {};
 }
 
@@ -563,6 +612,14 @@ std::string FormatMediaInfos(const tools::MediaInfo& info) {
             out.PushAttribute("SampleRate", static_cast<int>(s.sampleRate));
             out.PushAttribute("BitRate", static_cast<int>(s.bitRate));
         }
+        if (!s.language.empty())
+            out.PushAttribute("Language", s.language.c_str());
+        if (!s.title.empty())
+            out.PushAttribute("Title", s.title.c_str());
+        if (s.type == tools::kStreamTypeVideo && s.rotation != 0)
+            out.PushAttribute("Rotation", static_cast<int>(s.rotation));
+        if (s.type == tools::kStreamTypeVideo && s.mirrored)
+            out.PushAttribute("Mirrored", 1);
         out.CloseElement();
     }
     out.OpenElement("Meta");
@@ -579,6 +636,18 @@ std::string FormatMediaInfos(const tools::MediaInfo& info) {
         out.CloseElement();
     }
     out.CloseElement();  // Meta
+    if (!info.chapters.empty()) {
+        out.OpenElement("Chapters");
+        for (const tools::MediaChapter& c : info.chapters) {
+            out.OpenElement("Chapter");
+            out.PushAttribute("Start", static_cast<int64_t>(c.start));
+            out.PushAttribute("End", static_cast<int64_t>(c.end));
+            if (!c.title.empty())
+                out.PushAttribute("Title", c.title.c_str());
+            out.CloseElement();
+        }
+        out.CloseElement();
+    }
     out.CloseElement();  // MediaInfo
     out.CloseElement();  // MediaInfos
     return std::string(out.CStr(), static_cast<size_t>(out.CStrSize() > 0 ? out.CStrSize() - 1 : 0));

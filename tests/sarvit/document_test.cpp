@@ -42,6 +42,8 @@ TEST(SarvitDocument, ReadsBackExactlyAsWritten) {
     video.frameRateNum = 24000;
     video.frameRateDen = 1001;
     video.bitRate = 4000000;
+    video.rotation = 270;
+    video.mirrored = true;
     MediaStream audio;
     audio.type = 1;
     audio.codec = 2013;
@@ -50,16 +52,23 @@ TEST(SarvitDocument, ReadsBackExactlyAsWritten) {
     audio.channels = 6;
     audio.sampleRate = 48000;
     audio.bitRate = 256000;
+    audio.language = "ger";
+    audio.title = "Deutsch – \"Kommentar\" & <mehr>";
     MediaStream subtitle;
     subtitle.type = sarvit::kTypeSubtitle;
     subtitle.codec = 3001;
+    subtitle.flags = kStreamFlagForced | kStreamFlagDefault;
     subtitle.format = "SubRip";
+    subtitle.language = "eng";
+    subtitle.title = "東京 'signs'";
     MediaStream cover;
     cover.type = sarvit::kTypeCoverPicture;
     cover.codec = 8;
     cover.flags = sarvit::kStreamCoverPicture;
     cover.format = "JPEG image";
     written.streams = {video, audio, subtitle, cover};
+    written.chapters = {{0, 1000000, "Anfang – Grüße"}, {1000000, 2000000, "Middle & <\"more\">"},
+                        {2000000, 9000000000LL, ""}};
 
     const std::string xml = sarvit::FormatMediaInfos(written);
     MediaInfo read;
@@ -100,10 +109,77 @@ TEST(SarvitDocument, ReadsBackExactlyAsWritten) {
         EXPECT_EQ(r.frameRateDen, w.frameRateDen);
         EXPECT_EQ(r.channels, w.channels);
         EXPECT_EQ(r.sampleRate, w.sampleRate);
+        EXPECT_EQ(r.language, w.language);
+        EXPECT_EQ(r.title, w.title);
+        EXPECT_EQ(r.rotation, w.rotation);
+        EXPECT_EQ(r.mirrored, w.mirrored);
+    }
+    ASSERT_EQ(read.chapters.size(), written.chapters.size());
+    for (size_t i = 0; i < read.chapters.size(); ++i) {
+        EXPECT_EQ(read.chapters[i].start, written.chapters[i].start) << i;
+        EXPECT_EQ(read.chapters[i].end, written.chapters[i].end) << i;
+        EXPECT_EQ(read.chapters[i].title, written.chapters[i].title) << i;
     }
     ClassifyStreams(read);
     EXPECT_EQ(read.videoStreams, (std::vector<int32_t>{0}));
     EXPECT_EQ(read.audioStreams, (std::vector<int32_t>{1}));
+}
+
+// What older readers rely on stays in place: the additions are new attributes at
+// the end of a Stream and one element after Meta, each written only when it says
+// something.
+TEST(SarvitDocument, AdditionsLeaveTheOldDocumentAsItWas) {
+    MediaInfo plain;
+    MediaStream video;
+    video.width = 160;
+    video.height = 120;
+    MediaStream audio;
+    audio.type = kStreamTypeAudio;
+    plain.streams = {video, audio};
+    const std::string before = sarvit::FormatMediaInfos(plain);
+    EXPECT_EQ(before.find("Language"), std::string::npos) << before;
+    EXPECT_EQ(before.find("Title="), std::string::npos) << before;
+    EXPECT_EQ(before.find("Rotation"), std::string::npos) << before;
+    EXPECT_EQ(before.find("Mirrored"), std::string::npos) << before;
+    EXPECT_EQ(before.find("Chapters"), std::string::npos) << before;
+
+    MediaInfo rich = plain;
+    rich.streams[0].rotation = 90;
+    rich.streams[1].language = "eng";
+    rich.chapters = {{0, 5, "One"}};
+    const std::string after = sarvit::FormatMediaInfos(rich);
+    const size_t stream = after.find("<Stream");
+    EXPECT_NE(after.find("BitRate=\"0\" Rotation=\"90\"/>", stream), std::string::npos) << after;
+    EXPECT_NE(after.find("BitRate=\"0\" Language=\"eng\"/>", stream), std::string::npos) << after;
+    EXPECT_LT(after.find("<Meta"), after.find("<Chapters>")) << after;
+    EXPECT_NE(after.find("<Chapter Start=\"0\" End=\"5\" Title=\"One\"/>"), std::string::npos) << after;
+}
+
+TEST(SarvitDocument, ReaderTakesOnlyWhatMakesSense) {
+    const char* xml =
+        "<MediaInfos><MediaInfo StreamCount=\"3\">"
+        "<Stream Type=\"0\" Rotation=\"45\" Mirrored=\"maybe\"/>"
+        "<Stream Type=\"0\" Rotation=\"abc\" Mirrored=\"1\"/>"
+        "<Stream Type=\"1\" Rotation=\"90\" Mirrored=\"1\" Language=\"\" Title=\"Main\"/>"
+        "<Meta/>"
+        "<Chapters><Chapter Start=\"10\"/><Chapter Title=\"only a title\" End=\"x\"/><Other/></Chapters>"
+        "</MediaInfo></MediaInfos>";
+    MediaInfo info;
+    ASSERT_EQ(ReadMediaInfosText(xml, info), 0);
+    ASSERT_EQ(info.streams.size(), 3u);
+    EXPECT_EQ(info.streams[0].rotation, 0);  // not a quarter turn
+    EXPECT_FALSE(info.streams[0].mirrored);
+    EXPECT_EQ(info.streams[1].rotation, 0);
+    EXPECT_TRUE(info.streams[1].mirrored);
+    EXPECT_EQ(info.streams[2].rotation, 0);  // audio has no orientation
+    EXPECT_FALSE(info.streams[2].mirrored);
+    EXPECT_EQ(info.streams[2].language, "");
+    EXPECT_EQ(info.streams[2].title, "Main");
+    ASSERT_EQ(info.chapters.size(), 2u);
+    EXPECT_EQ(info.chapters[0].start, 10);
+    EXPECT_EQ(info.chapters[0].end, 0);
+    EXPECT_EQ(info.chapters[1].title, "only a title");
+    EXPECT_EQ(info.chapters[1].end, 0);
 }
 
 TEST(SarvitCodecNumbers, TableIsConsistent) {

@@ -12,6 +12,7 @@
 
 #include "clips.h"
 #include "common/tools/media_info.h"
+#include "source_clips.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -191,6 +192,93 @@ TEST(Sarvit, ReadsTheTags) {
     EXPECT_EQ(p.info.comment, "Nice");  // not the cover's own comment
     EXPECT_EQ(p.info.year, 2011);
     EXPECT_EQ(p.info.track, 4);
+}
+
+TEST(Sarvit, ReportsTracksSubtitlesAndChapters) {
+    const Probed p = RunSarvit(sourceclips::FilmWithTracks());
+    ASSERT_EQ(p.exitCode, 0) << p.output;
+    ASSERT_EQ(p.readResult, 0);
+    const MediaInfo& info = p.info;
+    ASSERT_EQ(info.streams.size(), 4u);
+    EXPECT_EQ(info.streams[0].type, kStreamTypeVideo);
+    EXPECT_EQ(info.streams[0].rotation, 0);
+    const MediaStream& english = info.streams[1];
+    const MediaStream& german = info.streams[2];
+    const MediaStream& subtitle = info.streams[3];
+    EXPECT_EQ(english.type, kStreamTypeAudio);
+    EXPECT_EQ(english.language, "eng");
+    EXPECT_EQ(english.title, "English Stereo");
+    EXPECT_TRUE(english.flags & kStreamFlagDefault);
+    EXPECT_EQ(german.type, kStreamTypeAudio);
+    EXPECT_EQ(german.language, "ger");
+    EXPECT_EQ(german.title, "Deutsch – \"Kommentar\" & mehr");
+    EXPECT_FALSE(german.flags & kStreamFlagDefault);
+    EXPECT_EQ(subtitle.type, kStreamTypeSubtitle);
+    EXPECT_EQ(subtitle.language, "eng");
+    EXPECT_EQ(subtitle.title, "Signs & Songs");
+    EXPECT_TRUE(subtitle.flags & kStreamFlagForced);
+    EXPECT_FALSE(english.flags & kStreamFlagForced);
+    EXPECT_EQ(info.audioStreams, (std::vector<int32_t>{1, 2}));
+    // A track's name is not the file's title.
+    EXPECT_EQ(info.title, "");
+
+    ASSERT_EQ(info.chapters.size(), 3u);
+    const struct {
+        int64_t startMs, endMs;
+        const char* title;
+    } chapters[] = {{0, 1000, "Anfang – Grüße"}, {1000, 2000, "Middle & <\"more\">"}, {2000, 3000, "End"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(info.chapters[i].start, chapters[i].startMs * 1000) << i;
+        EXPECT_EQ(info.chapters[i].end, chapters[i].endMs * 1000) << i;
+        EXPECT_EQ(info.chapters[i].title, chapters[i].title) << i;
+    }
+}
+
+// The turn players apply, whatever the stored picture: ffmpeg 5.1's "rotate" tag
+// writes a matrix that players (mpv, ffmpeg itself) turn anticlockwise by the
+// tag's angle, so "rotate=90" shows turned 270 degrees clockwise.
+TEST(Sarvit, ReportsTheDisplayOrientation) {
+    const struct {
+        const char* what;
+        std::function<std::string()> clip;
+        int32_t rotation;
+        bool mirrored;
+    } cases[] = {
+        {"plain", sourceclips::MarkedLandscape, 0, false},
+        {"rotate=90", [] { return sourceclips::MarkedRotated(90); }, 270, false},
+        {"rotate=180", [] { return sourceclips::MarkedRotated(180); }, 180, false},
+        {"rotate=270", [] { return sourceclips::MarkedRotated(270); }, 90, false},
+        {"mirrored", sourceclips::MarkedMirrored, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Probed p = RunSarvit(c.clip());
+        ASSERT_EQ(p.exitCode, 0) << p.output;
+        ASSERT_EQ(p.readResult, 0);
+        const MediaStream* video = FirstVideoStream(p.info);
+        ASSERT_NE(video, nullptr);
+        // The stored size stays as stored.
+        EXPECT_EQ(video->width, 160);
+        EXPECT_EQ(video->height, 90);
+        EXPECT_EQ(video->rotation, c.rotation);
+        EXPECT_EQ(video->mirrored, c.mirrored);
+    }
+}
+
+// A song's cover is a picture stream, not video: the file stays an audio file.
+TEST(Sarvit, SongsWithCoversStayAudio) {
+    for (const std::string ext : {"mp3", "flac", "m4a"}) {
+        SCOPED_TRACE(ext);
+        const Probed p = RunSarvit(sourceclips::SongWithCover(ext));
+        ASSERT_EQ(p.exitCode, 0) << p.output;
+        ASSERT_EQ(p.readResult, 0);
+        ASSERT_EQ(p.info.streams.size(), 2u);
+        EXPECT_EQ(p.info.streams[1].type, kStreamTypeCoverPicture);
+        EXPECT_TRUE(p.info.streams[1].flags & kStreamFlagCoverPicture);
+        EXPECT_EQ(p.info.streams[1].title, "");
+        EXPECT_TRUE(HasOnlyAudio(p.info));
+        EXPECT_EQ(p.info.title, "Cover Song");
+    }
 }
 
 TEST(Sarvit, FailsWithOneLineAndNoDocument) {
