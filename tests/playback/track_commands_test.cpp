@@ -5,6 +5,7 @@
 #include "playback_fixture.h"
 #include "player/playback/playback_controller.h"
 #include "player/playback/playback_window.h"
+#include "common/tools/probe.h"
 #include "player/playback/position_store.h"
 #include "quenby_host.h"
 #include "test_support.h"
@@ -264,12 +265,12 @@ std::string ClipWithChapters() {
 TEST_F(TrackCommandsTest, ChapterKeysLandOnTheStarts) {
     playlist.Add(ClipWithChapters(), "Chapters");
     Create();
-    // What the prober reports for it.
-    controller->Chapters().SetReader([](const std::string&, int32_t*) {
-        return std::vector<Chapter>{{0, "Opening"}, {10'000'000, "Middle"}, {20'000'000, "End"}};
-    });
+    // The chapters come from the prober.
+    tools::SetProberPath(testsupport::ToolPath("Sarvit"));
     ASSERT_TRUE(Play());
     ASSERT_TRUE(WaitFor([&] { return controller->Chapters().List().Count() == 3; }));
+    EXPECT_EQ(controller->Chapters().List().All(),
+              (std::vector<Chapter>{{0, "Opening"}, {10'000'000, "Middle"}, {20'000'000, "End"}}));
     QSignalSpy reached(&controller->Chapters(), &ChapterCommands::chapterReached);
     // The tool reports the place as soon as a seek lands, before it plays on.
     const auto landsAt = [&](int64_t us) {
