@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 using namespace playback;
@@ -26,10 +28,13 @@ class SubtitleHost : public TestHost {
 public:
     std::string ChooseSubtitleFile(const std::string& mediaPath) override {
         asked = mediaPath;
+        if (whileOpen)
+            whileOpen();
         return chosen;
     }
     std::string chosen;
     std::string asked;
+    std::function<void()> whileOpen;  // what happens while the dialog is open
 };
 
 class TrackCommandsTest : public ::testing::Test {
@@ -141,6 +146,34 @@ TEST_F(TrackCommandsTest, LoadSubtitleFileAddsTheFileOrSaysWhyNot) {
     }
     EXPECT_EQ(controller->State(), kStatePlaying) << "playback goes on";
     EXPECT_EQ(Tracks().Of(kTrackSubtitle).size(), 1u);
+}
+
+// The entry ends while the dialog is open: the file chosen is kept for it, said
+// so, and loaded when it plays again.
+TEST_F(TrackCommandsTest, ASubtitleFileChosenAfterItsEntryEndedIsKeptForIt) {
+    testsupport::TempDir dir;
+    const std::string clip = quenbytest::ClipVideo(20);
+    playlist.Add(clip, "Clip");
+    Create();
+    QSignalSpy notices(&controller->Tracks(), &TrackCommands::notice);
+    ASSERT_TRUE(Play());
+    const std::string subtitle = dir.file("late.srt");
+    testsupport::WriteFile(subtitle, quenbytest::SubRipText("Late"));
+    host.chosen = subtitle;
+    host.whileOpen = [&] {
+        controller->Stop(kStoppedByUser);
+        WaitFor([&] { return controller->State() == kStateIdle; });
+    };
+    ASSERT_TRUE(controller->Execute(kCmdLoadSubtitle));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().at(0).toString().toStdString(), "Subtitle file late.srt is kept for " +
+                                                                  std::filesystem::path(clip).filename().string());
+    host.whileOpen = nullptr;
+    ASSERT_TRUE(Play());
+    EXPECT_TRUE(WaitFor([&] {
+        const auto subtitles = Tracks().Of(kTrackSubtitle);
+        return subtitles.size() == 1 && (subtitles[0].flags & kTrackExternal) && subtitles[0].selected();
+    }));
 }
 
 TEST_F(TrackCommandsTest, SpeedStepsAreReportedAndKeptForTheNextEntry) {
