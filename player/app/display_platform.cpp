@@ -23,9 +23,10 @@ PlatformChoice ChooseDisplayPlatform(const EnvironmentLookup& env, const std::ve
         return choice;
     }
     const bool wayland = env("XDG_SESSION_TYPE") == "wayland" || !env("WAYLAND_DISPLAY").empty();
-    // Without Xwayland Qt's own choice stands: the window shows and says why there is no picture.
+    // Without Xwayland Qt's own choice stands: the window shows and says why there
+    // is no picture. Wayland stays the fallback should $DISPLAY lead nowhere.
     if (wayland && !env("DISPLAY").empty())
-        choice.platform = "xcb";
+        choice.platform = "xcb;wayland";
     return choice;
 }
 

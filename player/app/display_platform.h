@@ -13,7 +13,7 @@ namespace player {
 using EnvironmentLookup = std::function<std::string(const char* name)>;
 
 struct PlatformChoice {
-    std::string platform;  // what QT_QPA_PLATFORM is to be; "" keeps Qt's own choice
+    std::string platform;  // what QT_QPA_PLATFORM is to be (";" between fallbacks); "" keeps Qt's own choice
     bool forced = false;   // the user named one (QT_QPA_PLATFORM, or "-platform NAME")
 };
 

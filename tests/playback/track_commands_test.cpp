@@ -5,6 +5,7 @@
 #include "playback_fixture.h"
 #include "player/playback/playback_controller.h"
 #include "player/playback/playback_window.h"
+#include "common/tools/probe.h"
 #include "player/playback/position_store.h"
 #include "quenby_host.h"
 #include "test_support.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 using namespace playback;
@@ -25,10 +28,13 @@ class SubtitleHost : public TestHost {
 public:
     std::string ChooseSubtitleFile(const std::string& mediaPath) override {
         asked = mediaPath;
+        if (whileOpen)
+            whileOpen();
         return chosen;
     }
     std::string chosen;
     std::string asked;
+    std::function<void()> whileOpen;  // what happens while the dialog is open
 };
 
 class TrackCommandsTest : public ::testing::Test {
@@ -140,6 +146,34 @@ TEST_F(TrackCommandsTest, LoadSubtitleFileAddsTheFileOrSaysWhyNot) {
     }
     EXPECT_EQ(controller->State(), kStatePlaying) << "playback goes on";
     EXPECT_EQ(Tracks().Of(kTrackSubtitle).size(), 1u);
+}
+
+// The entry ends while the dialog is open: the file chosen is kept for it, said
+// so, and loaded when it plays again.
+TEST_F(TrackCommandsTest, ASubtitleFileChosenAfterItsEntryEndedIsKeptForIt) {
+    testsupport::TempDir dir;
+    const std::string clip = quenbytest::ClipVideo(20);
+    playlist.Add(clip, "Clip");
+    Create();
+    QSignalSpy notices(&controller->Tracks(), &TrackCommands::notice);
+    ASSERT_TRUE(Play());
+    const std::string subtitle = dir.file("late.srt");
+    testsupport::WriteFile(subtitle, quenbytest::SubRipText("Late"));
+    host.chosen = subtitle;
+    host.whileOpen = [&] {
+        controller->Stop(kStoppedByUser);
+        WaitFor([&] { return controller->State() == kStateIdle; });
+    };
+    ASSERT_TRUE(controller->Execute(kCmdLoadSubtitle));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().at(0).toString().toStdString(), "Subtitle file late.srt is kept for " +
+                                                                  std::filesystem::path(clip).filename().string());
+    host.whileOpen = nullptr;
+    ASSERT_TRUE(Play());
+    EXPECT_TRUE(WaitFor([&] {
+        const auto subtitles = Tracks().Of(kTrackSubtitle);
+        return subtitles.size() == 1 && (subtitles[0].flags & kTrackExternal) && subtitles[0].selected();
+    }));
 }
 
 TEST_F(TrackCommandsTest, SpeedStepsAreReportedAndKeptForTheNextEntry) {
@@ -264,12 +298,12 @@ std::string ClipWithChapters() {
 TEST_F(TrackCommandsTest, ChapterKeysLandOnTheStarts) {
     playlist.Add(ClipWithChapters(), "Chapters");
     Create();
-    // What the prober reports for it.
-    controller->Chapters().SetReader([](const std::string&, int32_t*) {
-        return std::vector<Chapter>{{0, "Opening"}, {10'000'000, "Middle"}, {20'000'000, "End"}};
-    });
+    // The chapters come from the prober.
+    tools::SetProberPath(testsupport::ToolPath("Sarvit"));
     ASSERT_TRUE(Play());
     ASSERT_TRUE(WaitFor([&] { return controller->Chapters().List().Count() == 3; }));
+    EXPECT_EQ(controller->Chapters().List().All(),
+              (std::vector<Chapter>{{0, "Opening"}, {10'000'000, "Middle"}, {20'000'000, "End"}}));
     QSignalSpy reached(&controller->Chapters(), &ChapterCommands::chapterReached);
     // The tool reports the place as soon as a seek lands, before it plays on.
     const auto landsAt = [&](int64_t us) {

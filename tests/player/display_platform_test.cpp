@@ -18,9 +18,9 @@ TEST(DisplayPlatform, AWaylandDesktopWithXwaylandGetsXcbUnlessTheUserChose) {
     const std::map<std::string, std::string> wayland = {
         {"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":1"}};
     const Case cases[] = {
-        {wayland, {"Pellary", "a.mp4"}, "xcb", false},
-        {{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":1"}}, {"Pellary"}, "xcb", false},
-        {{{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}}, {"Pellary"}, "xcb", false},
+        {wayland, {"Pellary", "a.mp4"}, "xcb;wayland", false},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":1"}}, {"Pellary"}, "xcb;wayland", false},
+        {{{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}}, {"Pellary"}, "xcb;wayland", false},
         // No Xwayland: Qt's choice stands, and the window says why there is no picture.
         {{{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", "wayland-0"}}, {"Pellary"}, "", false},
         {{{"XDG_SESSION_TYPE", "x11"}, {"DISPLAY", ":0"}}, {"Pellary"}, "", false},
@@ -28,7 +28,7 @@ TEST(DisplayPlatform, AWaylandDesktopWithXwaylandGetsXcbUnlessTheUserChose) {
         // The user's choice is kept, by the environment or by Qt's option.
         {{{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}, {"QT_QPA_PLATFORM", "wayland"}}, {"Pellary"}, "", true},
         {wayland, {"Pellary", "-platform", "wayland", "a.mp4"}, "wayland", true},
-        {wayland, {"Pellary", "a.mp4", "-platform"}, "xcb", false},  // no name after it
+        {wayland, {"Pellary", "a.mp4", "-platform"}, "xcb;wayland", false},  // no name after it
     };
     for (const Case& c : cases) {
         const auto lookup = [&c](const char* name) {
