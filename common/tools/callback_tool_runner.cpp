@@ -1,9 +1,12 @@
 #include "callback_tool_runner.h"
 
 #include "common/tools/encode_command.h"
+#include "common/tools/served_tools.h"
+#include "platform/command_line.h"
 #include "platform/process_runner.h"
 
 #include <atomic>
+#include <cstdint>
 
 namespace tools {
 
@@ -40,7 +43,17 @@ int CallbackToolRunner::Run(const std::string& commandLine, int32_t* cancel) {
     if (callbackWindow_ != 0)
         line += " -callbackwindow " + std::to_string(callbackWindow_);
     line += " -context " + std::to_string(context_);
-    const int result = ToolRunner::Run(line, cancel);
+    int result;
+    if (ServedPool* pool = ConverterPool(toolPath_)) {
+        // The same arguments to a served Tulmek; its own stall watchdog ends a run that hangs.
+        std::vector<std::string> args = platform::SplitCommandLine(line);
+        if (!args.empty())
+            args.erase(args.begin());
+        const ServedAnswer answer = pool->Call(args, INT64_MAX / 4, cancel);
+        result = answer.answered() && answer.exitCode == 0 ? 0 : -1;
+    } else {
+        result = ToolRunner::Run(line, cancel);
+    }
     if (cancel && platform::ReadCancelFlag(cancel) != 0)
         return 1;
     return result;

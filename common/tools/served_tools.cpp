@@ -73,6 +73,16 @@ bool ServedToolsEnabled() {
 ServedPool* ProberPool(const std::string& proberPath) { return PoolFor(proberPath, "--serve"); }
 ServedPool* GrabberPool(const std::string& encoderPath) { return PoolFor(encoderPath, "--serve-grab"); }
 
+ServedPool* ConverterPool(const std::string& encoderPath) {
+    {
+        Registry& r = TheRegistry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (!r.settings.conversions)
+            return nullptr;
+    }
+    return PoolFor(encoderPath, "--serve");
+}
+
 int64_t ServedTimeFloorMs() {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.mutex);

@@ -1,5 +1,6 @@
 // The programs' served tools: when switched on (at a program's start), every
-// ProbeMediaFile and Encoder::GrabFrame of the process goes to a pool of served
+// ProbeMediaFile and Encoder::GrabFrame (and, when asked, every conversion) of the
+// process goes to a pool of served
 // Sarvit or Tulmek processes instead of starting the tool once per file. Off, the
 // one-file command lines run as before. Answers are the same either way.
 #pragma once
@@ -16,6 +17,9 @@ struct ServedToolsSettings {
     int64_t idleMs = 30000;    // VANTREL_SERVED_IDLE_MS, when set, replaces it
     int maxRequests = 250;
     int64_t timeFloorMs = 20000;
+    // Conversions too (Tulmek --serve): every run of CallbackToolRunner goes to a
+    // served Tulmek, which reports to the callback window as a one-file run does.
+    bool conversions = false;
 };
 
 void EnableServedTools(const ServedToolsSettings& settings = {});
@@ -26,6 +30,8 @@ bool ServedToolsEnabled();
 // The pool serving the given tool, or null when served tools are off.
 ServedPool* ProberPool(const std::string& proberPath);
 ServedPool* GrabberPool(const std::string& encoderPath);
+// Null unless conversions are served too.
+ServedPool* ConverterPool(const std::string& encoderPath);
 int64_t ServedTimeFloorMs();
 
 // Live served processes of every pool.

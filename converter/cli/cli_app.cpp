@@ -285,9 +285,11 @@ int RunCli(const CliOptions& o, const Console& console) {
     converter::ToolEnvironment environment;
     environment.Init(converter::GetAppFolder());
     tools::SetProberPath(environment.ProberPath());
-    // Sources and outputs are probed one at a time: one served prober for all of them.
+    // Files are probed and converted one at a time here: one served prober and one
+    // served converter for all of them, instead of two process starts per file.
     tools::ServedToolsSettings served;
     served.size = 1;
+    served.conversions = true;
     tools::EnableServedTools(served);
 
     catalog::FormatCatalog cat;

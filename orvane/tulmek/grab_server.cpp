@@ -8,6 +8,7 @@
 #include "progress.h"
 #include "stop_control.h"
 #include "tool_channel.h"
+#include "transcoder.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -18,33 +19,41 @@
 namespace tulmek {
 namespace {
 
-// One grab, as main() runs it for a one-file command line.
-std::string Grab(const std::vector<std::string>& args, StopControl& stop) {
+// One run, as main() does it for a one-file command line. Conversions only when
+// the process serves them.
+std::string RunOne(const std::vector<std::string>& args, StopControl& stop, bool conversions) {
     Options options;
     const ParseResult parsed = ParseCommandLine(args, &options);
     if (!parsed.ok)
         return tools::served::EncodeAnswer(2, parsed.error);
-    // A served process has no window to report to and converts nothing.
-    if (options.hasCallbackWindow || options.inputs.empty())
+    if (options.inputs.empty() || (options.hasCallbackWindow && !conversions))
         return tools::served::EncodeAnswer(2, "only frame grabs are served");
     tools::served::ApplyFault("Tulmek", options.inputs.front().path);
     ToolChannel channel;
+    channel.SetOnLost([&stop] { stop.Abort(StopReason::ConnectionLost); });
+    if (options.hasCallbackWindow && !channel.Connect(options.callbackWindow, options.context)) {
+        const std::string error = "cannot reach the callback window " + std::to_string(options.callbackWindow);
+        channel.Text(TextLevel::Error, error);
+        return tools::served::EncodeAnswer(1, error);
+    }
     std::string error;
     const AVOutputFormat* format = ResolveMuxer(options.muxer, options.output, &error);
     if (!format) {
         channel.Text(TextLevel::Error, error);
         return tools::served::EncodeAnswer(1, error);
     }
-    if (!IsPictureMuxer(format))
+    const bool grab = IsPictureMuxer(format);
+    if (!grab && !conversions)
         return tools::served::EncodeAnswer(2, "only frame grabs are served");
     Watchdog watchdog(channel, stop);
-    const int code = FrameGrab(options, format, channel, stop, watchdog).Run();
+    const int code = grab ? FrameGrab(options, format, channel, stop, watchdog).Run()
+                          : Transcoder(options, format, channel, stop, watchdog).Run();
     return tools::served::EncodeAnswer(code, {});
 }
 
 }  // namespace
 
-int ServeGrabs() {
+int ServeRequests(bool conversions) {
     const int answers = tools::served::TakeAnswerChannel();
     if (answers < 0)
         return 1;
@@ -61,7 +70,7 @@ int ServeGrabs() {
         if (got < 0 || !tools::served::DecodeArgs(request, args))
             return 2;
         StopControl stop;
-        const std::string answer = Grab(args, stop);
+        const std::string answer = RunOne(args, stop, conversions);
         if (!tools::served::WriteMessage(answers, answer))
             return 1;
     }

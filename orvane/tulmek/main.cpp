@@ -3,7 +3,7 @@
 //
 // Exit codes: 0 the output is complete; 1 the conversion failed or was stopped;
 // 2 the command line is wrong.
-// Tulmek --serve-grab: frame grabs one after another over a pipe (grab_server.h).
+// Tulmek --serve-grab, --serve: grabs (and conversions) one after another over a pipe (grab_server.h).
 
 #include "container.h"
 #include "frame_grab.h"
@@ -22,8 +22,8 @@
 using namespace tulmek;
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--serve-grab")
-        return ServeGrabs();
+    if (argc == 2 && (std::string(argv[1]) == "--serve-grab" || std::string(argv[1]) == "--serve"))
+        return ServeRequests(std::string(argv[1]) == "--serve");
     std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
     ParseResult parsed = ParseCommandLine(args, &options);

@@ -845,3 +845,23 @@ TEST_F(CliEndToEnd, LeaveOutOptionsAndSettingsReachTheEncoder) {
     EXPECT_FALSE(Has(args, "-firsttracks"));
     EXPECT_TRUE(Has(args, "-noprivatetags"));
 }
+
+// Files are converted by a served Tulmek; one that crashes it fails alone, with the
+// status a crashing one-file run gets, and the next file converts in a fresh process.
+TEST_F(CliEndToEnd, AFileThatCrashesTheServedConverterFailsAlone) {
+    testsupport::TempDir in;
+    const std::string clip = Clip(1.0);
+    for (const char* name : {"a.mp4", "crash-b.mp4", "c.mp4", "d.mp4"})
+        Copy(clip, in.file(name));
+    testsupport::ScopedEnv fault("VANTREL_SERVED_FAULT", "Tulmek:crash:crash-b");
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(jobs);
+        testsupport::TempDir out;
+        const Result r = RunCli({"--format", "mc_mp3", "--jobs", jobs, "--output", out.path().string(),
+                                 in.path().string()});
+        EXPECT_EQ(r.exitCode, cli::kExitFileFailed) << r.out << r.err;
+        EXPECT_EQ(FilesIn(out.path().string()), (std::vector<std::string>{"a.mp3", "c.mp3", "d.mp3"}));
+        EXPECT_NE(r.out.find("crash-b.mp4: Failed: can't convert to target format!"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Succeeded: 3, failed: 1"), std::string::npos) << r.out;
+    }
+}

@@ -109,6 +109,38 @@ TEST(ServedTulmek, GrabsTheSamePictureAsTheOneFileForm) {
     EXPECT_EQ(pool.StartedCount(), 1);
 }
 
+// Tulmek --serve converts too (for corvina-cli): the same output bytes as a
+// one-file run, one process for every file; --serve-grab refuses conversions.
+TEST(ServedTulmek, ConvertsToTheSameBytesAsTheOneFileForm) {
+    testsupport::TempDir dir;
+    tools::ServedPool pool(PoolOf("Tulmek", "--serve", 1));
+    const std::vector<std::vector<std::string>> settings = {
+        {"-vn", "-acodec", "libmp3lame", "-ab", "128k", "-ar", "44100", "-ac", "2"},
+        {"-vcodec", "mpeg4", "-s", "160x120", "-acodec", "aac", "-ab", "96k"},
+    };
+    const std::vector<std::string> extensions = {".mp3", ".mp4"};
+    for (const std::string& media : {testsupport::ClipH264Aac(2.0), sarvitclips::Vp8Vorbis()}) {
+        for (size_t i = 0; i < settings.size(); ++i) {
+            const std::string oneFile = dir.file("one" + extensions[i]), served = dir.file("served" + extensions[i]);
+            std::vector<std::string> args = {"-i", media};
+            args.insert(args.end(), settings[i].begin(), settings[i].end());
+            args.push_back("-y");
+            std::vector<std::string> argv = {testsupport::ToolPath("Tulmek")};
+            argv.insert(argv.end(), args.begin(), args.end());
+            argv.insert(argv.end(), {oneFile, "-context", "9"});
+            int code = -1;
+            ASSERT_TRUE(platform::RunHiddenProcess(argv, nullptr, &code));
+            ASSERT_EQ(code, 0) << media;
+            args.insert(args.end(), {served, "-context", "9"});
+            const tools::ServedAnswer answer = pool.Call(args, 120000, nullptr);
+            ASSERT_TRUE(answer.answered());
+            EXPECT_EQ(answer.exitCode, 0) << media;
+            EXPECT_TRUE(testsupport::ReadFile(served) == testsupport::ReadFile(oneFile)) << media << extensions[i];
+        }
+    }
+    EXPECT_EQ(pool.StartedCount(), 1);
+}
+
 TEST(ServedTulmek, RefusesConversionsAndBrokenRequests) {
     testsupport::TempDir dir;
     tools::ServedPool pool(PoolOf("Tulmek", "--serve-grab", 1));
