@@ -39,6 +39,7 @@ enum EncodeOptionId : int {
     kOptSameQuality, kOptCropLeft, kOptCropTop, kOptCropRight, kOptCropBottom, kOptVideoPreset,
     kOptVideoFrames, kOptNoAudio, kOptAudioCodec, kOptChannels, kOptSampleRate, kOptAudioBitRate,
     kOptVolume, kOptAudioPreset, kOptMap, kOptThreads, kOptBufferSize,
+    kOptQuality, kOptSpeed,
     kEncodeOptionCount
 };
 extern const EncodeOption kEncodeOptions[kEncodeOptionCount];
