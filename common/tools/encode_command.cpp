@@ -57,6 +57,8 @@ const EncodeOption kEncodeOptions[kEncodeOptionCount] = {
     /* kOptAudioTrack   */ {"-atrack", K::Integer, "%d", false},
     /* kOptSubtitleFile */ {"-subfile", K::Text, "%s", true, true},
     /* kOptBurnSubtitle */ {"-burnsub", K::Integer, "%d", false},
+    /* kOptQuality      */ {"-crf", K::Integer, "%d", false},
+    /* kOptSpeed        */ {"-preset", K::Text, "%s", false},
 };
 
 const EncodeOption kProbeOptions[kProbeOptionCount] = {
@@ -224,6 +226,11 @@ std::string BuildEncodeCommand(const std::string& toolPath, const std::string& p
             AppendOption(line, o[kOptVideoBitRate], p.videoBitRate);
         if (p.videoFlags & kVideoFlagSameQuality)
             AppendOption(line, o[kOptSameQuality]);
+        // Quality-based rate control: the encoder's constant rate factor and speed preset.
+        if (p.videoQuality > 0)
+            AppendOption(line, o[kOptQuality], p.videoQuality);
+        if (!p.videoSpeed.empty())
+            AppendOption(line, o[kOptSpeed], p.videoSpeed);
         if (!p.videoPreset.empty() && ResolvePresetFile(presetsFolder, p.videoPreset, preset) == 0)
             AppendOption(line, o[kOptVideoPreset], preset);
         if (p.frameCount > 0)

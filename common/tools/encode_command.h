@@ -41,6 +41,7 @@ enum EncodeOptionId : int {
     kOptVolume, kOptAudioPreset, kOptMap, kOptThreads, kOptBufferSize,
     // What of the source is kept besides one video and one audio stream.
     kOptNoMetadata, kOptFirstTracks, kOptNoPrivateTags, kOptAudioTrack, kOptSubtitleFile, kOptBurnSubtitle,
+    kOptQuality, kOptSpeed,
     kEncodeOptionCount
 };
 extern const EncodeOption kEncodeOptions[kEncodeOptionCount];

@@ -60,6 +60,10 @@ struct EncodeParams {
     int32_t burnSubtitle = -1;      // "-burnsub": subtitle track burnt into the picture (0-based:
                                     //  the source's own tracks, then subtitleFiles)
     std::vector<std::string> subtitleFiles;  // "-subfile", one each: subtitle files beside the source
+
+    // Quality-based rate control of the encoders that offer it.
+    int32_t videoQuality = 0;   // "-crf": constant rate factor; 0: none, the bit rate rules
+    std::string videoSpeed;     // "-preset": the encoder's own speed preset
 };
 
 // Sets every field to its reset value.

@@ -21,6 +21,9 @@ PresetRecord MakeRecord(const BuiltInPreset& preset) {
         r.videoBitRate = BitsPerSecond(v.kbps);
         if (v.preset)
             r.videoPreset.Assign(v.preset);
+        r.videoQuality = v.quality;
+        if (v.speed)
+            r.videoSpeed.Assign(v.speed);
     }
     const BuiltInAudio& a = preset.audio;
     if (a.codec) {

@@ -19,6 +19,8 @@ struct BuiltInVideo {
     double kbps = 0;
     uint32_t flags = 0;  // kPresetVideoSameQuality
     const char* preset = nullptr;
+    int32_t quality = 0;          // constant rate factor; 0: the bit rate rules
+    const char* speed = nullptr;  // the encoder's speed preset
 };
 
 struct BuiltInAudio {
@@ -32,7 +34,26 @@ struct BuiltInPreset {
     const char* name;
     BuiltInVideo video;
     BuiltInAudio audio;
+    // The catalogue revision that brought the preset; a stored catalogue of an earlier
+    // revision gains it, after the presets it holds.
+    int32_t revision = 1;
 };
+
+// The revision of the built-in catalogue: 2 brought H.265, AV1, VP9 and Opus with
+// quality-based presets.
+constexpr int32_t kCatalogRevision = 2;
+
+// The "same quality" presets: a constant rate factor and a speed per encoder, chosen by
+// measurement (bench/codecs, 1080p with motion and grain against MP4's "H.264 video"):
+// the quality where each encoder's SSIM comes within about 0.0015 of the H.264 preset's
+// at 0.7-0.75 of its size, below which the size grows much faster than the SSIM; the
+// encoders' middle speeds, SVT-AV1's 8 being its fastest with its full tool set.
+constexpr int32_t kHevcQuality = 22;
+constexpr const char* kHevcSpeed = "medium";
+constexpr int32_t kAv1Quality = 30;
+constexpr const char* kAv1Speed = "8";
+constexpr int32_t kVp9Quality = 31;
+constexpr const char* kVp9Speed = "4";
 
 struct BuiltInTable {
     std::string_view formatId;

@@ -2,6 +2,7 @@
 #include "converter/catalog/preset_upgrade.h"
 
 #include "common/app/atomic_file.h"
+#include "converter/catalog/catalog_upgrade.h"
 
 #include <tinyxml2.h>
 
@@ -130,6 +131,7 @@ bool ReadPreset(const XMLElement* e, FormatPreset& target) {
             return fail();
         if (const char* preset = v->Attribute("Preset"))
             r.videoPreset.Assign(preset);
+        ReadQualityAttributes(v, r);
     }
 
     if (format.HasAudio()) {
@@ -210,6 +212,7 @@ void WritePreset(XMLElement* parent, const char* elementName,
         v->SetAttribute("FrameRate", Pair(s.frameRateNum, '/', s.frameRateDen).c_str());
         v->SetAttribute("BitRate", s.videoBitRate);
         v->SetAttribute("Preset", s.videoPreset.c_str());
+        WriteQualityAttributes(v, s);
     }
     if (format.HasAudio() && preset.audioEntry) {
         XMLElement* a = e->InsertNewChildElement("Audio");
@@ -273,6 +276,7 @@ int ReadCatalogFile(const std::string& path, FormatCatalog& catalog, std::string
             return report(kReadMissingGroup, path + " has no " + group->identifier + " element");
         ReadGroup(e, *group);
     }
+    UpgradeCatalog(catalog, FileRevision(root));
     return report(kReadTaken, "");
 }
 
@@ -283,6 +287,7 @@ int WriteCatalogFile(const std::string& path, const FormatCatalog& catalog, std:
     doc.InsertEndChild(root);
     root->SetAttribute("Version", catalog.version.c_str());
     root->SetAttribute("Generator", kCatalogGenerator);
+    WriteFileRevision(root);
     for (const auto& group : catalog.groups) {
         XMLElement* g = root->InsertNewChildElement(group->identifier.c_str());
         g->SetAttribute("Name", group->displayName.c_str());

@@ -66,7 +66,24 @@ VideoCodecEntry::VideoCodecEntry(const VideoEntryRow& row)
       defaultFrameRate_(row.defaultFrameRate),
       bitRates_(ToVector(row.bitRates)),
       defaultBitRate_(row.defaultBitRate),
-      adjust_(row.adjust) {}
+      adjust_(row.adjust) {
+    quality_ = FindQualityControl(row.encoderName);
+}
+
+int32_t VideoCodecEntry::ResolveQuality(int32_t requested) const {
+    if (!quality_ || requested <= 0)
+        return 0;
+    return std::clamp(requested, std::max(quality_->minQuality, 1), quality_->maxQuality);
+}
+
+std::string VideoCodecEntry::ResolveSpeed(std::string_view requested) const {
+    if (!quality_ || requested.empty())
+        return {};
+    for (std::string_view speed : quality_->speeds)
+        if (speed == requested)
+            return std::string(speed);
+    return {};
+}
 
 FrameSize VideoCodecEntry::ResolveSize(FrameSize requested, FrameSize source) const {
     FrameSize size = requested.width > 0 && requested.height > 0 ? requested : source;

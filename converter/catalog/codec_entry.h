@@ -5,6 +5,7 @@
 #pragma once
 
 #include "converter/catalog/catalog_item.h"
+#include "converter/catalog/quality_control.h"
 
 #include "common/tools/encode_params.h"
 #include "common/tools/media_info.h"
@@ -105,7 +106,16 @@ public:
     int32_t ResolveBitRate(int32_t requested, int32_t source) const override;
     bool AdjustParams(tools::EncodeParams& params, const tools::MediaStream* source) override;
 
+    // Quality-based rate control, for the encoders that offer it (none otherwise).
+    const QualityControl* Quality() const { return quality_; }
+    // A requested quality brought into the encoder's range; 0 (a bit rate instead)
+    // stays 0, as does any request to an encoder without quality control.
+    int32_t ResolveQuality(int32_t requested) const;
+    // One of the encoder's speed presets; anything else is left to the encoder (empty).
+    std::string ResolveSpeed(std::string_view requested) const;
+
 private:
+    const QualityControl* quality_ = nullptr;
     std::vector<FrameSize> frameSizes_;
     FrameSize defaultFrameSize_;
     std::vector<Fraction> aspects_;

@@ -246,6 +246,10 @@ constexpr int32_t SR16[] = {0, 8000, 16000, 22050, 32000, 44100, 48000};
 constexpr auto AB19 = Kbps({0, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320,
     512});
 
+// Opus codes at these rates only; bit rates from speech to transparent music.
+constexpr int32_t SR17[] = {0, 8000, 12000, 16000, 24000, 48000};
+constexpr auto AB20 = Kbps({0, 24, 32, 48, 64, 96, 128, 160, 192, 256, 320, 384, 448, 510});
+
 constexpr Fraction kWmvAspects[] = {{0, 0}, {4, 3}, {16, 9}};
 
 constexpr VideoEntryRow kVideoRows[] = {
@@ -273,10 +277,16 @@ constexpr VideoEntryRow kVideoRows[] = {
     {"VC_huffyuv", "HuffYUV", "huffyuv", VideoFree("SFB"),
      SZ6, {352, 288}, FR6, {25, 1}, VB7, Kb(1150),
      "", "", {}, VideoAdjust::None},
+    {"VC_libsvtav1", "AV1", "libsvtav1", VideoFree("SFBT"),
+     SZ3, {0, 0}, FR8, {0, 0}, VB9, 0,
+     "", "", {}, VideoAdjust::None},
     {"VC_libtheora", "THEORA", "libtheora", VideoFree("SFB"),
      SZ7, {0, 0}, FR7, {0, 0}, VB8, Kb(768),
      "", "", {}, VideoAdjust::None},
     {"VC_libvpx", "VP8", "libvpx", VideoFree("SFBT"),
+     SZ3, {0, 0}, FR8, {0, 0}, VB9, 0,
+     "", "", {}, VideoAdjust::None},
+    {"VC_libvpx-vp9", "VP9", "libvpx-vp9", VideoFree("SFBT"),
      SZ3, {0, 0}, FR8, {0, 0}, VB9, 0,
      "", "", {}, VideoAdjust::None},
     {"VC_libx264", "H.264", "libx264", VideoFree("SFBT"),
@@ -324,6 +334,9 @@ constexpr VideoEntryRow kVideoRows[] = {
     {"VC_libx264.Zune", "H.264", "libx264", VideoFree("SFBT"),
      SZ19, {320, 240}, FR10, {25, 1}, VB22, Kb(1200),
      "libx264-baseline", "", {}, VideoAdjust::None},
+    {"VC_libx265", "H.265/HEVC", "libx265", VideoFree("SFBT"),
+     SZ3, {0, 0}, FR8, {0, 0}, VB9, 0,
+     "", "", {}, VideoAdjust::None},
     {"VC_libxvid", "Xvid", "libxvid", VideoFree("SFB"),
      SZ3, {0, 0}, FR8, {0, 0}, VB9, 0,
      "", "-vtag XVID", {}, VideoAdjust::AspectFromSize},
@@ -465,6 +478,8 @@ constexpr AudioEntryRow kAudioRows[] = {
      CH3, 0, SR11, 44100, AB10, Kb(128)},
     {"AC_libopencore_amrnb", "AMR Narrow-Band", "libopencore_amrnb", AudioFree(""),
      CH2, 1, SR4, 8000, AB15, Kb(6.7)},
+    {"AC_libopus", "OPUS", "libopus", AudioFree("CB"),
+     CH3, 0, SR17, 0, AB20, 0},
     {"AC_libvo_amrwbenc", "AMR Wide-Band", "libvo_amrwbenc", AudioFree(""),
      CH2, 1, SR12, 16000, AB16, Kb(15.85)},
     {"AC_libvorbis", "VORBIS", "libvorbis", AudioFree("CRB"),

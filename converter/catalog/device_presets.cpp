@@ -36,6 +36,10 @@ constexpr BuiltInPreset MC_iPhone[] = {
      {"AC_libfaac.iPhone", 2, 44100, 160}},
     {"iPhone for TV Out - MPEG-4 video", {"VC_mpeg4.iPhone", 640, 480, 30, 1, 2500},
      {"AC_libfaac.iPhone", 2, 44100, 160}},
+    // H.265 plays on every iPhone since the 7; tagged hvc1 as Apple's players expect.
+    {"iPhone (H.265)",
+     {"VC_libx265", 0, 0, 0, 0, 0, 0, nullptr, kHevcQuality, kHevcSpeed},
+     {"AC_libfaac.iPhone", 2, 44100, 128}, 2},
 };
 
 constexpr BuiltInPreset MC_iPad[] = {

@@ -62,6 +62,8 @@ public:
     bool keepRejectedFile = false;
     // Set when an existing file could not even be read: it is never replaced then.
     bool fileLocked = false;
+    // Formats the file's revision did not know, given their built-in presets at loading.
+    std::vector<std::string> formatsAddedByUpgrade;
 };
 
 // Appends the groups Video, Audio and Device with all their formats (codec entries and

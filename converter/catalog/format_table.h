@@ -16,6 +16,9 @@ struct FormatRow {
     uint32_t flags;                  // stream kinds and the hidden bit
     std::string_view videoEntries;   // identifiers separated by blanks, default first
     std::string_view audioEntries;
+    // The catalogue revision that brought the format: a stored catalogue of an earlier
+    // revision has no element for it and is given its built-in presets.
+    int32_t revision = 1;
 };
 
 struct GroupRow {

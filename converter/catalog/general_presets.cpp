@@ -9,6 +9,15 @@ namespace {
 constexpr BuiltInVideo kNoVideo{};
 constexpr BuiltInAudio kNoAudio{};
 constexpr uint32_t kSameQuality = kPresetVideoSameQuality;
+constexpr int32_t kRevision2 = 2;
+
+// Quality-based video at the source's size or at a given one.
+constexpr BuiltInVideo Hevc(int32_t width = 0, int32_t height = 0) {
+    return {"VC_libx265", width, height, 0, 0, 0, 0, nullptr, kHevcQuality, kHevcSpeed};
+}
+constexpr BuiltInVideo Av1(int32_t width = 0, int32_t height = 0) {
+    return {"VC_libsvtav1", width, height, 0, 0, 0, 0, nullptr, kAv1Quality, kAv1Speed};
+}
 
 constexpr BuiltInPreset MC_wmv[] = {
     {"Auto", {"VC_wmv2", 0, 0, 0, 0, 0, kSameQuality}, {"AC_wmav2", 0, 0, 0}},
@@ -69,6 +78,13 @@ constexpr BuiltInPreset MC_mkv[] = {
     {"HD 720p", {"VC_libx264", 1280, 720, 25, 1, 10000}, {"AC_libfaac", 0, 44100, 256}},
     {"HD 1080p", {"VC_libx264", 1920, 1080, 25, 1, 15000}, {"AC_libfaac", 0, 44100, 256}},
     {"DVD Quality", {"VC_libx264", 640, 480, 25, 1, 3000}, {"AC_libfaac", 0, 44100, 224}},
+    {"H.265 - same quality", Hevc(), {"AC_libopus", 2, 48000, 128}, kRevision2},
+    {"H.265 - same quality, HD 720p", Hevc(1280, 720), {"AC_libopus", 2, 48000, 128}, kRevision2},
+    {"H.265 - same quality, HD 1080p", Hevc(1920, 1080), {"AC_libopus", 2, 48000, 160},
+     kRevision2},
+    {"AV1 - same quality", Av1(), {"AC_libopus", 2, 48000, 128}, kRevision2},
+    {"AV1 - same quality, HD 720p", Av1(1280, 720), {"AC_libopus", 2, 48000, 128}, kRevision2},
+    {"AV1 - same quality, HD 1080p", Av1(1920, 1080), {"AC_libopus", 2, 48000, 160}, kRevision2},
 };
 
 constexpr BuiltInPreset MC_mp4[] = {
@@ -94,9 +110,9 @@ constexpr BuiltInPreset MC_mp4[] = {
     {"For YouTube - 480p", {"VC_libx264", 640, 480, 0, 0, 1800}, {"AC_libmp3lame", 2, 44100, 128}},
     {"For YouTube - HD 720p", {"VC_libx264", 1280, 720, 0, 0, 4000},
      {"AC_libmp3lame", 2, 44100, 128}},
-    {"For Fackbook", {"VC_libx264", 320, 240, 25, 1, 1000}, {"AC_libmp3lame", 2, 44100, 128}},
-    {"For Fackbook - 480p", {"VC_libx264", 640, 480, 0, 0, 2000}, {"AC_libmp3lame", 2, 44100, 128}},
-    {"For Fackbook - HD 720p", {"VC_libx264", 1280, 720, 0, 0, 4500},
+    {"For Facebook", {"VC_libx264", 320, 240, 25, 1, 1000}, {"AC_libmp3lame", 2, 44100, 128}},
+    {"For Facebook - 480p", {"VC_libx264", 640, 480, 0, 0, 2000}, {"AC_libmp3lame", 2, 44100, 128}},
+    {"For Facebook - HD 720p", {"VC_libx264", 1280, 720, 0, 0, 4500},
      {"AC_libmp3lame", 2, 44100, 256}},
     {"For Dailymotion", {"VC_libx264", 640, 480, 0, 0, 2000}, {"AC_libmp3lame", 2, 44100, 128}},
     {"For Dailymotion - HD 720p", {"VC_libx264", 1280, 720, 0, 0, 4000},
@@ -113,6 +129,13 @@ constexpr BuiltInPreset MC_mp4[] = {
     {"For MySpace", {"VC_libx264", 320, 240, 25, 1, 1000}, {"AC_libmp3lame", 2, 44100, 128}},
     // The Russian social network, by its web address.
     {"For VK.com", {"VC_libx264", 320, 240, 30000, 1001, 768}, {"AC_libmp3lame", 2, 44100, 128}},
+    {"H.265 - same quality", Hevc(), {"AC_libfaac", 2, 44100, 128}, kRevision2},
+    {"H.265 - same quality, HD 720p", Hevc(1280, 720), {"AC_libfaac", 2, 44100, 160}, kRevision2},
+    {"H.265 - same quality, HD 1080p", Hevc(1920, 1080), {"AC_libfaac", 2, 44100, 192},
+     kRevision2},
+    {"AV1 - same quality", Av1(), {"AC_libfaac", 2, 44100, 128}, kRevision2},
+    {"AV1 - same quality, HD 720p", Av1(1280, 720), {"AC_libfaac", 2, 44100, 160}, kRevision2},
+    {"AV1 - same quality, HD 1080p", Av1(1920, 1080), {"AC_libfaac", 2, 44100, 192}, kRevision2},
 };
 
 constexpr BuiltInPreset MC_mpeg1[] = {
@@ -176,6 +199,9 @@ constexpr BuiltInPreset MC_webm[] = {
      {"AC_libvorbis", 2, 44100, 192}},
     {"HD 1080p", {"VC_libvpx", 1920, 1080, 25, 1, 15000, 0, "libvpx-1080p"},
      {"AC_libvorbis", 2, 44100, 192}},
+    {"VP9 + Opus - same quality",
+     {"VC_libvpx-vp9", 0, 0, 0, 0, 0, 0, nullptr, kVp9Quality, kVp9Speed},
+     {"AC_libopus", 2, 48000, 128}, kRevision2},
 };
 
 constexpr BuiltInPreset MC_dvd[] = {
@@ -284,6 +310,12 @@ constexpr BuiltInPreset MC_wma[] = {
     {"For Mobile Phone", kNoVideo, {"AC_wmav2", 2, 44100, 128}},
 };
 
+constexpr BuiltInPreset MC_opus[] = {
+    {"64 kbps", kNoVideo, {"AC_libopus", 2, 48000, 64}, kRevision2},
+    {"96 kbps", kNoVideo, {"AC_libopus", 2, 48000, 96}, kRevision2},
+    {"128 kbps", kNoVideo, {"AC_libopus", 2, 48000, 128}, kRevision2},
+};
+
 constexpr BuiltInPreset MC_3gp[] = {
     {"H.263 video - 352x288", {"VC_h263.3gp", 352, 288, 15, 1, 448},
      {"AC_libopencore_amrnb", 1, 8000, 12.2}},
@@ -334,6 +366,7 @@ constexpr BuiltInTable kTables[] = {
     {"MC_ogg", MC_ogg, 0},
     {"MC_wav", MC_wav, 0},
     {"MC_wma", MC_wma, 0},
+    {"MC_opus", MC_opus, 1},
     {"MC_3gp", MC_3gp, 0},
     {"MC_3g2", MC_3g2, 0},
 };

@@ -157,7 +157,10 @@ PresetRecord ResolvePreset(const MediaFormat& format, const FormatPreset& preset
                                             {video->frameRateNum, video->frameRateDen});
         r.frameRateNum = rate.num;
         r.frameRateDen = rate.den;
-        r.videoBitRate = e->ResolveBitRate(p.videoBitRate, video->bitRate);
+        r.videoQuality = e->ResolveQuality(p.videoQuality);
+        // A quality replaces the bit rate: the source's rate means nothing then.
+        r.videoBitRate = r.videoQuality > 0 ? 0 : e->ResolveBitRate(p.videoBitRate, video->bitRate);
+        r.videoSpeed.Assign(e->ResolveSpeed(p.videoSpeed.view()));
         r.videoPreset = p.videoPreset.empty() ? PresetText(e->DefaultPreset()) : p.videoPreset;
         // The encoder turns a picture shown a quarter turn round (a phone's portrait
         // video) upright before it scales it: the size rules work on the stored
@@ -203,6 +206,10 @@ bool BuildEncodeParams(MediaFormat& format, tools::EncodeParams& params, const F
             params.videoBitRate = r.videoBitRate;
         if (r.videoFlags & kPresetVideoSameQuality)
             params.videoFlags |= tools::kVideoFlagSameQuality;
+        if (r.videoQuality > 0)
+            params.videoQuality = r.videoQuality;
+        if (!r.videoSpeed.empty())
+            params.videoSpeed = r.videoSpeed.str();
         if (VideoCodecEntry* e = preset.videoEntry) {
             if (!e->AdjustParams(params, video))
                 return false;
@@ -270,7 +277,8 @@ bool PresetsMatch(const FormatPreset& a, const FormatPreset& b) {
            a.audioEntry == b.audioEntry && a.videoEntry == b.videoEntry &&
            FrameRatesMatch(x.frameRateNum, x.frameRateDen, y.frameRateNum, y.frameRateDen) &&
            x.videoBitRate == y.videoBitRate && x.width == y.width && x.height == y.height &&
-           x.videoFlags == y.videoFlags && x.sampleRate == y.sampleRate &&
+           x.videoFlags == y.videoFlags && x.videoQuality == y.videoQuality &&
+           x.videoSpeed == y.videoSpeed && x.sampleRate == y.sampleRate &&
            x.audioBitRate == y.audioBitRate && x.channels == y.channels &&
            x.audioFlags == y.audioFlags;
 }

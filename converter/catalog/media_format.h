@@ -94,7 +94,7 @@ const tools::MediaStream* FirstVideoStreamOf(const tools::MediaInfo& info);
 const tools::MediaStream* FirstAudioStreamOf(const tools::MediaInfo& info);
 
 // True when the two presets count as the same settings (names, aspects and preset
-// names aside); frame rates within 0.001 of each other are equal.
+// names aside; quality and speed count); frame rates within 0.001 of each other are equal.
 bool PresetsMatch(const FormatPreset& a, const FormatPreset& b);
 
 // Position of the first preset of the format equal to the candidate, or -1.

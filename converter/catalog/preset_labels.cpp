@@ -47,8 +47,14 @@ std::string PresetSummary(const FormatPreset& preset) {
         std::string rate = s.frameRateNum != 0 && s.frameRateDen != 0
                                ? Fps(s.frameRateNum, s.frameRateDen)
                                : "Auto";
-        video = e->DisplayName() + ", Size=" + size + ", Frame Rate=" + rate +
-                ", Bit Rate=" + bitRate(s.videoBitRate);
+        video = e->DisplayName() + ", Size=" + size + ", Frame Rate=" + rate;
+        // A quality-based preset names its quality instead of a bit rate.
+        if (s.videoQuality > 0)
+            video += ", Quality=" + std::to_string(s.videoQuality);
+        else
+            video += ", Bit Rate=" + bitRate(s.videoBitRate);
+        if (!s.videoSpeed.empty())
+            video += ", Speed=" + s.videoSpeed.str();
     }
     std::string audio;
     if (const AudioCodecEntry* a = preset.audioEntry) {

@@ -24,6 +24,11 @@ struct PresetRecord {
     int32_t frameRateDen = 0;
     int32_t videoBitRate = 0;  // bits per second
     PresetText videoPreset;    // for "-vpre"
+    // Quality-based rate control, for the encoders that offer it: a constant rate factor
+    // (0: none, the bit rate rules) and one of the encoder's speed presets (empty: its
+    // default). A preset aims at a quality or at a bit rate, never both.
+    int32_t videoQuality = 0;
+    PresetText videoSpeed;
     uint32_t audioFlags = 0;
     PresetText audioCodec;  // AC_ identifier; in a resolved record the encoder name
     int32_t channels = 0;

@@ -168,12 +168,19 @@ int ListPresets(const catalog::FormatCatalog& cat, const std::string& formatText
         const std::string summary = catalog::PresetSummary(*preset);
         const bool isDefault = preset == defaultPreset;
         if (json) {
-            WriteJson(console.out, {{"format", QString::fromStdString(format->identifier)},
-                                    {"position", position},
-                                    {"name", QString::fromStdString(name)},
-                                    {"label", QString::fromStdString(label)},
-                                    {"summary", QString::fromStdString(summary)},
-                                    {"default", isDefault}});
+            QJsonObject record{{"format", QString::fromStdString(format->identifier)},
+                               {"position", position},
+                               {"name", QString::fromStdString(name)},
+                               {"label", QString::fromStdString(label)},
+                               {"summary", QString::fromStdString(summary)},
+                               {"default", isDefault}};
+            // Quality-based presets name their quality and speed instead of a bit rate.
+            const catalog::PresetRecord& s = preset->settings;
+            if (s.videoQuality > 0)
+                record.insert("quality", s.videoQuality);
+            if (!s.videoSpeed.empty())
+                record.insert("speed", QString::fromStdString(s.videoSpeed.str()));
+            WriteJson(console.out, record);
             continue;
         }
         // The label's part after the tab is the window's right-aligned column.

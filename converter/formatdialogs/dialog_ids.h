@@ -23,6 +23,11 @@ constexpr int kIdFrameRateBox = 1127;
 constexpr int kIdVideoBitRateList = 1123;
 constexpr int kIdVideoBitRateBox = 1122;
 constexpr int kIdSameQuality = 1091;
+// Quality-based rate control, shown for the encoders that offer it.
+constexpr int kIdQualityLabel = 1141;
+constexpr int kIdQuality = 1142;
+constexpr int kIdSpeedLabel = 1143;
+constexpr int kIdSpeed = 1144;
 constexpr int kIdAudioFrame = 1085;
 constexpr int kIdAudioCheck = 1080;
 constexpr int kIdAudioCodecLabel = 1100;
@@ -83,6 +88,10 @@ inline constexpr ControlTip kPanelTips[] = {
     {kIdVideoBitRateBox,
      "Set video bitrate (kbps)\n- Higher bitrate = higher quality && larger file\n- Lower bitrate = lower quality "
      "&& smaller file"},
+    {kIdQuality,
+     "Set a constant quality instead of a bit rate\n- Lower value = higher quality && larger file\n- Higher "
+     "value = lower quality && smaller file"},
+    {kIdSpeed, "Set the encoder's speed\n- Faster = larger file at the same quality\n- Slower = smaller file"},
     {kIdAudioCodec, "Select audio format/codec"},
     {kIdChannels, "Set audio channels"},
     {kIdSampleRate, "Set audio sample rate (Hz)"},

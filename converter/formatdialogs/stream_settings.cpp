@@ -55,7 +55,9 @@ void StreamSettings::FillVideoValues() {
     v.sizes.clear();
     v.frameRates.clear();
     v.bitRates.clear();
-    v.size = v.frameRate = v.bitRate = -1;
+    v.qualities.clear();
+    v.speeds.clear();
+    v.size = v.frameRate = v.bitRate = v.quality = v.speed = -1;
     v.anySize = v.anyFrameRate = v.anyBitRate = false;
     if (!v.entry) return;
     const catalog::VideoCodecEntry& e = *v.entry;
@@ -66,6 +68,13 @@ void StreamSettings::FillVideoValues() {
     v.frameRate = ChooseItem(v.frameRates, {p.frameRateNum, p.frameRateDen},
                              {e.DefaultFrameRate().num, e.DefaultFrameRate().den});
     v.bitRate = ChooseItem(v.bitRates, {p.videoBitRate, 0}, {e.DefaultBitRate(), 0});
+    v.qualities = QualityItems(e);
+    v.speeds = SpeedItems(e);
+    v.quality = ChooseItem(v.qualities, {e.ResolveQuality(p.videoQuality), 0}, {0, 0});
+    int32_t speed = -1;
+    for (std::size_t i = 1; i < v.speeds.size(); ++i)
+        if (v.speeds[i].text == p.videoSpeed.view()) speed = v.speeds[i].value.first;
+    v.speed = ChooseItem(v.speeds, {speed, 0}, {-1, 0});
     v.anySize = (e.flags & catalog::kVideoAnySize) != 0;
     v.anyFrameRate = (e.flags & catalog::kVideoAnyFrameRate) != 0;
     v.anyBitRate = (e.flags & catalog::kVideoAnyBitRate) != 0;
@@ -117,8 +126,12 @@ PanelEnabling StreamSettings::Enabling() const {
     e.audioFrame = audio;
     e.videoControls = video && video_.on;
     e.audioControls = audio && audio_.on;
+    e.qualityControls = e.videoControls && !video_.qualities.empty();
+    e.videoBitRate = e.videoControls && !QualityChosen();
     return e;
 }
+
+bool StreamSettings::QualityChosen() const { return Chosen(video_.qualities, video_.quality).first > 0; }
 
 void StreamSettings::WriteInto(catalog::FormatPreset& target) const {
     catalog::PresetRecord& t = target.settings;
@@ -138,6 +151,11 @@ void StreamSettings::WriteInto(catalog::FormatPreset& target) const {
             t.frameRateNum = rate.first;
             t.frameRateDen = rate.second;
             t.videoBitRate = v.anyBitRate ? v.typedBitRate : Chosen(v.bitRates, v.bitRate).first;
+            t.videoQuality = Chosen(v.qualities, v.quality).first;
+            if (t.videoQuality > 0) t.videoBitRate = 0;  // one or the other
+            const int32_t speed = Chosen(v.speeds, v.speed).first;
+            t.videoSpeed.Assign(speed >= 0 && v.speed >= 0 ? v.speeds[static_cast<std::size_t>(v.speed)].text
+                                                           : std::string());
             if (v.sameQuality) t.videoFlags |= catalog::kPresetVideoSameQuality;
         } else {
             t.videoFlags = catalog::kPresetStreamOff;

@@ -20,6 +20,10 @@ struct VideoChoice {
     catalog::FrameSize typedSize;
     catalog::Fraction typedFrameRate;
     int32_t typedBitRate = 0;
+    // Quality-based rate control, for the entries that offer it (empty lists otherwise):
+    // a quality other than "Off" replaces the bit rate.
+    ValueList qualities, speeds;
+    int quality = -1, speed = -1;
     bool sameQuality = false;
     bool on = false;
 };
@@ -36,6 +40,8 @@ struct PanelEnabling {
     bool videoCheck = false, audioCheck = false;        // the "Video" and "Audio" check boxes
     bool videoFrame = false, audioFrame = false;        // the two boxes themselves
     bool videoControls = false, audioControls = false;  // labels, lists and boxes inside
+    bool qualityControls = false;                       // the entry offers quality and speed
+    bool videoBitRate = false;                          // no quality replaces the bit rate
 };
 
 class StreamSettings {
@@ -65,6 +71,8 @@ public:
     const AudioChoice& Audio() const { return audio_; }
 
     PanelEnabling Enabling() const;
+    // Whether the chosen quality replaces the bit rate.
+    bool QualityChosen() const;
 
     // Writes the choices into `target` (a preset of the same format): flags
     // reset, then entry and values of each stream that is on, or the stream's

@@ -104,6 +104,10 @@ void StreamSettingsPanel::CreateVideoBox() {
     bitRateBox_->lineEdit()->setValidator(new QIntValidator(0, 2000000, bitRateBox_));
     sameQuality_ = Numbered(new QCheckBox(QStringLiteral("Use same video quality as source"), videoFrame_),
                             kIdSameQuality);
+    quality_ = List(videoFrame_, kIdQuality);
+    speed_ = List(videoFrame_, kIdSpeed);
+    qualityLabel_ = Numbered(new QLabel(QStringLiteral("Quality (CRF):"), videoFrame_), kIdQualityLabel);
+    speedLabel_ = Numbered(new QLabel(QStringLiteral("Speed:"), videoFrame_), kIdSpeedLabel);
 
     auto* grid = new QGridLayout(videoFrame_);
     const std::pair<int, const char*> labels[] = {{kIdVideoCodecLabel, "Format/Codec:"},
@@ -121,9 +125,13 @@ void StreamSettingsPanel::CreateVideoBox() {
     grid->addWidget(frameRateBox_, 2, 1);
     grid->addWidget(bitRateList_, 3, 1);
     grid->addWidget(bitRateBox_, 3, 1);
-    grid->addWidget(sameQuality_, 4, 0, 1, 2);
+    grid->addWidget(qualityLabel_, 4, 0);
+    grid->addWidget(quality_, 4, 1);
+    grid->addWidget(speedLabel_, 5, 0);
+    grid->addWidget(speed_, 5, 1);
+    grid->addWidget(sameQuality_, 6, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(7, 1);
 
     connect(videoCheck_, &QCheckBox::toggled, this, [this](bool on) {
         settings_.SetVideoOn(on);
@@ -173,6 +181,15 @@ void StreamSettingsPanel::CreateVideoBox() {
     });
     connect(bitRateBox_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         settings_.Video().typedBitRate = ReadBitRate(text.toStdString());
+        emit changed();
+    });
+    connect(quality_, &QComboBox::activated, this, [this](int index) {
+        settings_.Video().quality = index;
+        ApplyEnabling();  // a quality replaces the bit rate
+        emit changed();
+    });
+    connect(speed_, &QComboBox::activated, this, [this](int index) {
+        settings_.Video().speed = index;
         emit changed();
     });
     connect(sameQuality_, &QCheckBox::toggled, this, [this](bool on) {
@@ -267,6 +284,11 @@ void StreamSettingsPanel::ShowVideo() {
     ShowOneOf(sizeList_, sizeBox_, v.anySize);
     ShowOneOf(frameRateList_, frameRateBox_, v.anyFrameRate);
     ShowOneOf(bitRateList_, bitRateBox_, v.anyBitRate);
+    FillList(quality_, v.qualities, v.quality);
+    FillList(speed_, v.speeds, v.speed);
+    // Only the encoders with quality-based rate control show its rows.
+    for (QWidget* w : std::initializer_list<QWidget*>{quality_, speed_, qualityLabel_, speedLabel_})
+        w->setVisible(!v.qualities.empty());
 }
 
 void StreamSettingsPanel::ShowAudio() {
@@ -289,9 +311,13 @@ void StreamSettingsPanel::ApplyEnabling() {
     videoCheck_->setEnabled(e.videoCheck);
     audioCheck_->setEnabled(e.audioCheck);
     for (QWidget* w : std::initializer_list<QWidget*>{videoCodec_, sizeList_, sizeBox_, frameRateList_, frameRateBox_,
-                                                      bitRateList_, bitRateBox_, sameQuality_})
+                                                      sameQuality_})
         w->setEnabled(e.videoControls);
     for (QLabel* label : videoLabels_) label->setEnabled(e.videoControls);
+    for (QWidget* w : std::initializer_list<QWidget*>{bitRateList_, bitRateBox_, videoLabels_.back()})
+        w->setEnabled(e.videoBitRate);
+    for (QWidget* w : std::initializer_list<QWidget*>{quality_, speed_, qualityLabel_, speedLabel_})
+        w->setEnabled(e.qualityControls);
     for (QWidget* w : std::initializer_list<QWidget*>{audioCodec_, channels_, sampleRate_, audioBitRate_})
         w->setEnabled(e.audioControls);
     for (QLabel* label : audioLabels_) label->setEnabled(e.audioControls);

@@ -54,6 +54,10 @@ private:
     QComboBox* bitRateList_ = nullptr;
     QComboBox* bitRateBox_ = nullptr;
     QCheckBox* sameQuality_ = nullptr;
+    QComboBox* quality_ = nullptr;
+    QComboBox* speed_ = nullptr;
+    QLabel* qualityLabel_ = nullptr;
+    QLabel* speedLabel_ = nullptr;
     std::vector<QLabel*> videoLabels_;
 
     QGroupBox* audioFrame_ = nullptr;

@@ -57,6 +57,29 @@ ValueList AudioBitRateItems(const catalog::AudioCodecEntry& entry) {
     return Items(entry.BitRates(), [](int32_t bits) { return ValueItem{BitRateText(bits), {bits, 0}}; });
 }
 
+ValueList QualityItems(const catalog::VideoCodecEntry& entry) {
+    ValueList items;
+    const catalog::QualityControl* q = entry.Quality();
+    if (!q) return items;
+    items.push_back({"Off (bit rate)", {0, 0}});
+    for (int32_t value = std::max(q->minQuality, 1); value <= q->maxQuality; ++value) {
+        std::string text = std::to_string(value);
+        if (value == q->defaultQuality) text += " (default)";
+        items.push_back({std::move(text), {value, 0}});
+    }
+    return items;
+}
+
+ValueList SpeedItems(const catalog::VideoCodecEntry& entry) {
+    ValueList items;
+    const catalog::QualityControl* q = entry.Quality();
+    if (!q) return items;
+    items.push_back({"Auto", {-1, 0}});
+    for (std::size_t i = 0; i < q->speeds.size(); ++i)
+        items.push_back({std::string(q->speeds[i]), {static_cast<int32_t>(i), 0}});
+    return items;
+}
+
 int ChooseItem(const ValueList& items, Value wanted, Value fallback) {
     for (const Value value : {wanted, fallback})
         for (std::size_t i = 0; i < items.size(); ++i)

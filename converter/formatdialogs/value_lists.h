@@ -32,6 +32,11 @@ ValueList VideoBitRateItems(const catalog::VideoCodecEntry& entry);
 ValueList ChannelItems(const catalog::AudioCodecEntry& entry);
 ValueList SampleRateItems(const catalog::AudioCodecEntry& entry);
 ValueList AudioBitRateItems(const catalog::AudioCodecEntry& entry);
+// Quality-based rate control: "Off (bit rate)" (0), then every quality value of the
+// encoder, best first; the speeds are "Auto" (-1), then the encoder's presets by
+// their position, fastest first. Both empty for an encoder without it.
+ValueList QualityItems(const catalog::VideoCodecEntry& entry);
+ValueList SpeedItems(const catalog::VideoCodecEntry& entry);
 
 // The item to select: the first equal to `wanted`, else the first equal to
 // `fallback` (the entry's default), else the first; -1 for an empty list.

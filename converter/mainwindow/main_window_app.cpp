@@ -7,6 +7,7 @@
 #include "converter/app/converter_paths.h"
 #include "converter/app/placeholder_window.h"
 #include "converter/catalog/catalog_file.h"
+#include "converter/catalog/catalog_upgrade.h"
 #include "converter/catalog/format_catalog.h"
 #include "converter/catalog/media_format.h"
 #include "converter/mainwindow/action_commands.h"
@@ -223,7 +224,7 @@ std::unique_ptr<MainWindow> MakeMainWindow(ConverterApp& app, catalog::FormatCat
     auto* chooser = new FormatChooser(catalog, *w->FormatList(), *w->PresetList(), w);
     QObject::connect(chooser, &FormatChooser::formatChanged, w, &MainWindow::UpdateCommandStates);
     w->SetFormatSource([chooser] { return chooser->HasFormat(); }, [chooser] { return chooser->CurrentPreset(); });
-    chooser->Init(state.formatPosition, state.presetPosition);
+    chooser->Init(catalog::ListPositionAfterUpgrade(catalog, state.formatPosition), state.presetPosition);
     BindFormatCommands(*w, *chooser, catalog);
 
     w->SetCommandHandler(kCmdAddFolder, [&settings, w] {

@@ -3,6 +3,8 @@
 #include "common/tools/info_rows.h"
 #include "common/widgets/control_id.h"
 #include "common/widgets/info_list.h"
+#include "converter/catalog/format_preset.h"
+#include "converter/catalog/preset_labels.h"
 #include "converter/properties/properties_ids.h"
 
 #include <QLabel>
@@ -40,6 +42,11 @@ CConversionPage1::CConversionPage1(const converter::ConvertItem& item, QWidget* 
     layout->addWidget(sourceInfo_, 1);
     layout->addWidget(new QLabel(QStringLiteral("Output:"), this));
     layout->addWidget(MakePathEdit(kIdOutputPath, item.outputPath, this));
+    // What the output is made with: a quality-based preset names its quality and speed.
+    if (item.preset) {
+        const std::string text = item.preset->settings.name.str() + ": " + catalog::PresetSummary(*item.preset);
+        layout->addWidget(MakePathEdit(kIdOutputPreset, text, this));
+    }
     outputInfo_ = MakeInfoList(kIdOutputInfo, this);
     layout->addWidget(outputInfo_, 1);
 }

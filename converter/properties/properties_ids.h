@@ -9,6 +9,7 @@ constexpr int kIdSourcePath = 1055;
 constexpr int kIdSourceInfo = 1056;
 constexpr int kIdOutputPath = 1060;
 constexpr int kIdOutputInfo = 1059;
+constexpr int kIdOutputPreset = 1150;  // the preset the output is made with
 
 // Page "Options" (dialog 530).
 constexpr int kOptionsPageId = 530;

@@ -86,6 +86,13 @@ EncoderChoice ResolveEncoder(const std::string& requested, AVMediaType type, con
     EncoderChoice choice;
     if (const AVCodec* codec = avcodec_find_encoder_by_name(requested.c_str()))
         choice = FromCodec(codec);
+    else if (requested == "libsvtav1") {
+        // Builds of libavcodec without SVT-AV1 still write AV1 with libaom: slower, same format.
+        if (const AVCodec* aom = avcodec_find_encoder_by_name("libaom-av1")) {
+            choice = FromCodec(aom);
+            choice.note = "libsvtav1 is not available; AV1 is written with libaom-av1";
+        }
+    }
     else if (const AVCodecDescriptor* desc = avcodec_descriptor_get_by_name(requested.c_str()))
         choice = ForCodecId(desc->id);  // a codec name such as "h264": its default encoder
     if (!choice.valid()) {

@@ -6,6 +6,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <string_view>
 
@@ -29,6 +30,9 @@ constexpr QualityRule kSameQuality[] = {
     {AV_CODEC_ID_THEORA, QualityMode::Quantiser, 8},      // libtheora: 0-10
     {AV_CODEC_ID_H264, QualityMode::Crf, 18},             // libx264
     {AV_CODEC_ID_VP8, QualityMode::Crf, 10},              // libvpx, with a bit-rate ceiling
+    {AV_CODEC_ID_HEVC, QualityMode::Crf, 22},             // libx265
+    {AV_CODEC_ID_AV1, QualityMode::Crf, 30},              // libsvtav1, libaom-av1
+    {AV_CODEC_ID_VP9, QualityMode::Crf, 31},              // libvpx-vp9
 };
 
 // Options that set the rate or the quality themselves.
@@ -37,6 +41,53 @@ constexpr std::string_view kRateKeys[] = {"b", "crf", "qp", "cqp", "global_quali
 // MPEG audio layer 2 codes only these rates (kbit/s).
 constexpr int kMp2Rates[] = {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384};
 constexpr int kMp2LowRates[] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};  // 16-24 kHz
+
+bool HasKey(const OptionList& list, std::string_view key) {
+    return std::any_of(list.begin(), list.end(), [key](const auto& kv) { return kv.first == key; });
+}
+
+// Containers of the QuickTime family: Apple's players take H.265 only tagged hvc1.
+bool IsQuickTimeFamily(const AVOutputFormat* format) {
+    for (std::string_view name : {"mp4", "mov", "ipod", "psp", "3gp", "3g2"})
+        if (name == format->name)
+            return true;
+    return false;
+}
+
+// "-crf" and "-preset" name a constant quality and a speed whatever the encoder; here
+// they become the options each encoder knows them by.
+OptionList QualityOptions(const EncoderChoice& enc, const VideoOptions& v, Adjustments* notes) {
+    OptionList options;
+    const bool quality = HasKey(v.codecOptions, "crf");
+    // Without a bit rate, constant quality; libavcodec's default rate would cap it.
+    if (quality && v.bitRate <= 0)
+        options.emplace_back("b", "0");
+    for (const auto& [key, value] : v.codecOptions) {
+        if (key != "preset")
+            continue;
+        if (enc.name == "libvpx-vp9") {
+            options.emplace_back("cpu-used", value);
+            options.emplace_back("deadline", "good");
+        } else if (enc.name == "libaom-av1") {
+            // Standing in for SVT-AV1: its presets 0-13 spread over libaom's 0-8.
+            int svt = std::clamp(std::atoi(value.c_str()), 0, 13);
+            int cpuUsed = (svt * 8 + 6) / 13;
+            options.emplace_back("cpu-used", std::to_string(cpuUsed));
+            notes->push_back("speed " + value + " is cpu-used " + std::to_string(cpuUsed) + " for libaom-av1");
+        }
+    }
+    if (enc.name == "libvpx-vp9")
+        options.emplace_back("row-mt", "1");  // uses every core at 720p and above
+    // x265 and SVT-AV1 write their own banners to standard error; errors are enough.
+    if (enc.name == "libx265")
+        options.emplace_back("x265-params", "log-level=error");
+    if (enc.name == "libsvtav1")
+        setenv("SVT_LOG", "1", 0);
+    return options;
+}
+
+// Encoders that take the speed by another name: the command line's "preset" is theirs.
+bool SpeedIsTranslated(const EncoderChoice& enc) { return enc.name == "libvpx-vp9" || enc.name == "libaom-av1"; }
 
 bool HasRateKey(const OptionList& list) {
     return std::any_of(list.begin(), list.end(), [](const auto& kv) {
@@ -127,6 +178,8 @@ EncoderSetup SetUpVideoEncoder(const Options& o, const EncoderChoice& enc, const
                 // VP8's constrained quality needs a ceiling: the given rate, or a generous one.
                 double generous = 0.3 * plan.width * plan.height * av_q2d(plan.frameRate);
                 s.bitRate = v.bitRate > 0 ? v.bitRate : std::max<int64_t>(1000000, std::llround(generous));
+            } else if (v.bitRate <= 0) {
+                s.options.emplace_back("b", "0");  // else libavcodec's default rate caps the quality
             }
             break;
         case QualityMode::None:
@@ -141,11 +194,18 @@ EncoderSetup SetUpVideoEncoder(const Options& o, const EncoderChoice& enc, const
         if (s.bitRate > 0)
             s.maxRate = s.bitRate;  // a buffer means nothing to libx264 without a maximum rate
     }
-    s.codecTag = ResolveCodecTag(v.tag, format, enc.id, notes);
+    std::string tag = v.tag;
+    if (tag.empty() && enc.id == AV_CODEC_ID_HEVC && IsQuickTimeFamily(format))
+        tag = "hvc1";
+    s.codecTag = ResolveCodecTag(tag, format, enc.id, notes);
     if (enc.codec) {
         if (preset)
             AppendUsable(s.options, enc.codec, preset->options, "preset file", notes);
-        AppendUsable(s.options, enc.codec, v.codecOptions, "command line", notes);
+        OptionList commandLine = v.codecOptions;
+        if (SpeedIsTranslated(enc))
+            std::erase_if(commandLine, [](const auto& kv) { return kv.first == "preset"; });
+        AppendUsable(s.options, enc.codec, QualityOptions(enc, v, notes), "quality", notes);
+        AppendUsable(s.options, enc.codec, commandLine, "command line", notes);
     }
     return s;
 }

@@ -1,5 +1,6 @@
 #include "progress.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -87,12 +88,31 @@ void Watchdog::SetOutputPath(const std::string& path) {
     outputPath_ = path;
 }
 
+namespace {
+
+// CPU time of the whole process (every encoder thread), in milliseconds.
+int64_t ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+}  // namespace
+
 void Watchdog::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     int64_t abortedSince = 0;
+    int64_t cpuMs = ProcessCpuMs();
     while (!quit_) {
         if (wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return quit_; }))
             break;
+        // An encoder that works on its own for a long while (H.265 or AV1 emptying its
+        // look-ahead at the end) is busy, not stalled: a stalled input takes no CPU.
+        const int64_t nowCpuMs = ProcessCpuMs();
+        if (nowCpuMs - cpuMs >= 50)
+            stop_.NoteActivity();
+        cpuMs = nowCpuMs;
         if (!stop_.aborted() && stop_.MillisecondsSinceActivity() > kStallMs)
             stop_.Abort(StopReason::Stalled);
         if (!stop_.aborted())

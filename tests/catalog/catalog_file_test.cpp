@@ -112,7 +112,7 @@ void ExpectSameCatalog(const FormatCatalog& a, const FormatCatalog& b) {
 std::string Document(const std::string& mp4Body, const std::string& mp3Body = "",
                      const std::string& version = "1.3.3", int mp4Default = 0) {
     return "<?xml version=\"1.0\"?>\n<MediaFormats Version=\"" + version +
-           "\" Generator=\"Vantrel Corvina\">\n"
+           "\" Generator=\"Vantrel Corvina\" Revision=\"2\">\n"
            "<MCG_Video Name=\"Video\" Flags=\"131072\" DefaultCodec=\"0\">"
            "<MC_mp4 Name=\"MP4\" Flags=\"3\" DefaultFormat=\"" + std::to_string(mp4Default) +
            "\">" + mp4Body + "</MC_mp4></MCG_Video>\n"
@@ -153,7 +153,7 @@ TEST(CatalogFile, NoFileGivesBuiltInsAndWritesTheWholeCatalogueAtExit) {
         EXPECT_EQ(catalog.loadStatus, CatalogLoadStatus::NoFile);
         EXPECT_EQ(catalog.filePath, file.string());
         EXPECT_EQ(catalog.changed, 1);
-        EXPECT_EQ(EnumeratePresets(catalog).size(), 443u);
+        EXPECT_EQ(EnumeratePresets(catalog).size(), 460u);
         EXPECT_FALSE(fs::exists(file)) << "written at exit, not before";
     }
     ASSERT_TRUE(fs::exists(file));
@@ -167,9 +167,9 @@ TEST(CatalogFile, NoFileGivesBuiltInsAndWritesTheWholeCatalogueAtExit) {
     for (const auto* g = root->FirstChildElement(); g; g = g->NextSiblingElement())
         for (const auto* f = g->FirstChildElement(); f; f = f->NextSiblingElement())
             ++formats;
-    EXPECT_EQ(formats, 57);
-    EXPECT_EQ(CountElements(root, "PresetFormat"), 443);
-    EXPECT_EQ(CountElements(root, "CustomFormat"), 57);
+    EXPECT_EQ(formats, 58);
+    EXPECT_EQ(CountElements(root, "PresetFormat"), 460);
+    EXPECT_EQ(CountElements(root, "CustomFormat"), 58);
 
     // The next start takes it as it is and has nothing to write.
     auto again = Load(file.string());
@@ -196,7 +196,7 @@ TEST(CatalogFile, DocumentLayout) {
     tinyxml2::XMLDocument doc;
     ASSERT_EQ(doc.Parse(text.c_str(), text.size()), tinyxml2::XML_SUCCESS);
     const auto* root = doc.FirstChildElement("MediaFormats");
-    EXPECT_EQ(AttributeNames(root), (std::vector<std::string>{"Version", "Generator"}));
+    EXPECT_EQ(AttributeNames(root), (std::vector<std::string>{"Version", "Generator", "Revision"}));
     const auto* video = root->FirstChildElement();
     EXPECT_STREQ(video->Name(), "MCG_Video");
     EXPECT_STREQ(video->NextSiblingElement()->Name(), "MCG_Audio");
@@ -320,14 +320,14 @@ TEST(CatalogFile, FilesThatAreNotTakenFallBackToBuiltIns) {
             EXPECT_EQ(catalog.loadStatus, c.status);
             EXPECT_FALSE(catalog.loadMessage.empty());
             EXPECT_EQ(catalog.changed, 1);
-            EXPECT_EQ(EnumeratePresets(catalog).size(), 443u);
-            EXPECT_EQ(catalog.FindFormat("MC_mp4")->presets.size(), 30u);
+            EXPECT_EQ(EnumeratePresets(catalog).size(), 460u);
+            EXPECT_EQ(catalog.FindFormat("MC_mp4")->presets.size(), 36u);
             EXPECT_EQ(ReadText(file), c.text);
         }
         EXPECT_EQ(ReadText(dir.path() / "MediaFormats.xml.bak"), c.text) << "kept";
         auto rewritten = Inspect(file.string());
         EXPECT_EQ(rewritten->loadStatus, CatalogLoadStatus::Loaded);
-        EXPECT_EQ(EnumeratePresets(*rewritten).size(), 443u);
+        EXPECT_EQ(EnumeratePresets(*rewritten).size(), 460u);
     }
 }
 
@@ -351,7 +351,7 @@ TEST(CatalogFile, MissingGroupKeepsWhatWasReadBeforeIt) {
     EXPECT_EQ(mp4->displayName, "Mpeg Four");
     EXPECT_TRUE(mp4->IsHidden());
     EXPECT_EQ(mp4->customPreset->videoEntry->identifier, "VC_libxvid");
-    EXPECT_EQ(mp4->presets.size(), 30u) << "preset lists are the built-in ones";
+    EXPECT_EQ(mp4->presets.size(), 36u) << "preset lists are the built-in ones";
     EXPECT_EQ(catalog->groups[1]->displayName, "Audio");
     EXPECT_EQ(catalog->changed, 1);
 }
@@ -567,7 +567,7 @@ TEST(CatalogFile, UnreadableFileIsNeverReplaced) {
         FormatCatalog catalog;
         LoadCatalogFromDataFolder(catalog, dir.path());
         EXPECT_EQ(catalog.loadStatus, CatalogLoadStatus::Unreadable);
-        EXPECT_EQ(EnumeratePresets(catalog).size(), 443u);
+        EXPECT_EQ(EnumeratePresets(catalog).size(), 460u);
         EXPECT_EQ(SaveCatalog(catalog), -1);
     }
     EXPECT_TRUE(fs::is_directory(file));

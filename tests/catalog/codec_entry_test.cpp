@@ -23,7 +23,7 @@ std::unique_ptr<AudioCodecEntry> Audio(const char* id) {
 
 }  // namespace
 
-TEST(CodecEntries, TablesHold55VideoAnd39AudioEntriesThatAllResolve) {
+TEST(CodecEntries, TablesHold58VideoAnd40AudioEntriesThatAllResolve) {
     std::vector<std::string> ids = CodecEntryIdentifiers();
     int video = 0, audio = 0;
     std::set<std::string> unique(ids.begin(), ids.end());
@@ -41,8 +41,8 @@ TEST(CodecEntries, TablesHold55VideoAnd39AudioEntriesThatAllResolve) {
             EXPECT_EQ(entry->Kind(), CodecKind::Audio) << id;
         }
     }
-    EXPECT_EQ(video, 55);
-    EXPECT_EQ(audio, 39);
+    EXPECT_EQ(video, 58);
+    EXPECT_EQ(audio, 40);
     EXPECT_FALSE(MakeCodecEntry("VC_nothing"));
     EXPECT_FALSE(MakeCodecEntry("vc_libx264"));  // identifiers are case-sensitive
     EXPECT_FALSE(MakeVideoCodecEntry("AC_ac3"));

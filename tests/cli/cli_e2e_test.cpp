@@ -345,14 +345,14 @@ TEST_F(CliEndToEnd, ListFormatsShowsAllFiftySevenByGroup) {
             groups.push_back(line);
         }
     }
-    EXPECT_EQ(formats, 57);
+    EXPECT_EQ(formats, 58);
     EXPECT_EQ(groups, (std::vector<std::string>{"Video", "Audio", "Device"}));
     EXPECT_EQ(perGroup["Video"], 20);
-    EXPECT_EQ(perGroup["Audio"], 14);
+    EXPECT_EQ(perGroup["Audio"], 15);
     EXPECT_EQ(perGroup["Device"], 23);
 
     const Result json = RunCli({"--list-formats", "--json"});
-    EXPECT_EQ(JsonLines(json.out).size(), 57u);
+    EXPECT_EQ(JsonLines(json.out).size(), 58u);
 }
 
 TEST_F(CliEndToEnd, UsesTheUsersCatalogueAndSettingsWithoutWritingThem) {

@@ -69,8 +69,11 @@ const CodecRow kCodecRows[] = {
     {"h263p", "h263p", {{"h263", ""}}},  // AVI and QuickTime share one tag for both
     {"huffyuv", "huffyuv", {}},
     {"libtheora", "theora", {}},
+    {"libsvtav1", "av1", {}},  // libaom-av1 stands in where SVT-AV1 is missing: AV1 all the same
     {"libvpx", "vp8", {}},
+    {"libvpx-vp9", "vp9", {}},
     {"libx264", "h264", {}},
+    {"libx265", "hevc", {}},
     {"libxvid", "mpeg4", {}},
     {"mjpeg", "mjpeg", {}},
     {"mpeg1video", "mpeg1video", {}},
@@ -93,6 +96,7 @@ const CodecRow kCodecRows[] = {
     {"libmp3lame", "mp3", {}},
     {"libopencore_amrnb", "amr_nb", {}},
     {"libvo_amrwbenc", "amr_wb", {}},
+    {"libopus", "opus", {}},
     {"libvorbis", "vorbis", {}},
     {"mp2", "mp2", {}},
     {"pcm_alaw", "pcm_alaw", {}},

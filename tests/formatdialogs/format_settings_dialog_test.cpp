@@ -1,5 +1,6 @@
 // "Format Settings" offscreen on the built-in catalogue: the lists, the boxes,
 // typed values, matching after every change, OK and Cancel.
+#include "converter/catalog/builtin_presets.h"
 #include "converter/catalog/catalog_enumeration.h"
 #include "converter/formatdialogs/dialog_ids.h"
 #include "converter/formatdialogs/format_settings_dialog.h"
@@ -231,4 +232,42 @@ TEST_F(FormatSettingsDialogTest, EveryFormatHiddenLeavesNothingToEdit) {
     EXPECT_FALSE(Control(&dialog, kIdVideoFrame)->isEnabled());
     dialog.accept();
     EXPECT_EQ(catalog->changed, 0);
+}
+
+// Encoders with quality-based rate control show "Quality (CRF)" and "Speed"; a quality
+// replaces the bit rate, and the choice is matched against the presets like any value.
+TEST_F(FormatSettingsDialogTest, QualityReplacesTheBitRateAndIsMatched) {
+    auto dialog = Open("MC_mkv", "H.265 - same quality");
+    const int same = PresetPosition(*catalog->FindFormat("MC_mkv"), "H.265 - same quality");
+    EXPECT_EQ(dialog->PresetPosition(), same);
+    auto* quality = Control<QComboBox>(dialog.get(), kIdQuality);
+    auto* speed = Control<QComboBox>(dialog.get(), kIdSpeed);
+    auto* bitRate = Control<QComboBox>(dialog.get(), kIdVideoBitRateBox);
+    ASSERT_TRUE(quality && speed && bitRate);
+    EXPECT_TRUE(quality->isVisible() && quality->isEnabled());
+    EXPECT_EQ(quality->currentText(), QString::number(catalog::kHevcQuality));
+    EXPECT_EQ(speed->currentText(), catalog::kHevcSpeed);
+    EXPECT_EQ(speed->itemText(1), "ultrafast") << "fastest first, after Auto";
+    EXPECT_FALSE(bitRate->isEnabled()) << "a quality replaces the bit rate";
+
+    Choose(quality, quality->findText("30"));
+    EXPECT_EQ(PresetList(dialog.get())->currentText(), "Custom");
+    Choose(quality, quality->findText(QString::number(catalog::kHevcQuality)));
+    EXPECT_EQ(dialog->PresetPosition(), same);
+    Choose(speed, speed->findText("slow"));
+    EXPECT_EQ(PresetList(dialog.get())->currentText(), "Custom");
+
+    Choose(quality, 0);  // "Off (bit rate)"
+    EXPECT_TRUE(bitRate->isEnabled());
+    TypeInto(bitRate, "900");
+    dialog->accept();
+    const catalog::PresetRecord& custom = catalog->FindFormat("MC_mkv")->customPreset->settings;
+    EXPECT_EQ(custom.videoQuality, 0);
+    EXPECT_EQ(custom.videoBitRate, 900000);
+    EXPECT_EQ(custom.videoSpeed, "slow");
+
+    // An encoder without it shows neither row.
+    auto mpeg4 = Open("MC_mp4", "MPEG-4 video");
+    EXPECT_FALSE(Control(mpeg4.get(), kIdQuality)->isVisible());
+    EXPECT_FALSE(Control(mpeg4.get(), kIdSpeed)->isVisible());
 }

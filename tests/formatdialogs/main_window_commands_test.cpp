@@ -95,7 +95,7 @@ TEST(FormatCommands, ManagerChangesReachTheWindowAndTheNextStart) {
         w.ExecuteCommand(kCmdFormatsManager);
         EXPECT_EQ(FindText(w.FormatList(), "MKV\t"), -1);
         EXPECT_EQ(w.FormatList()->currentText(), "MP4\t.mp4");
-        EXPECT_EQ(w.PresetList()->count(), 30);  // 30 - 2 + Mine, and Custom
+        EXPECT_EQ(w.PresetList()->count(), 36);  // 36 - 2 + Mine, and Custom
         EXPECT_TRUE(w.PresetList()->itemText(0).startsWith("Mine\t"));
         // The chosen format and preset stay chosen although MKV before MP4 went
         // and presets before the chosen one moved.
@@ -108,7 +108,7 @@ TEST(FormatCommands, ManagerChangesReachTheWindowAndTheNextStart) {
     RunApp({"Corvina"}, [](ConverterApp&, MainWindow& w) {
         EXPECT_EQ(FindText(w.FormatList(), "MKV\t"), -1);
         Choose(w.FormatList(), FindText(w.FormatList(), "MP4\t"));
-        ASSERT_EQ(w.PresetList()->count(), 30);
+        ASSERT_EQ(w.PresetList()->count(), 36);
         EXPECT_TRUE(w.PresetList()->itemText(0).startsWith("Mine\t"));
         EXPECT_TRUE(w.PresetList()->itemText(1).startsWith("H.264 video - HD 720p\t"));
         w.close();

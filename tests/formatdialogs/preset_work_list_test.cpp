@@ -11,7 +11,10 @@ namespace {
 
 class WorkListTest : public ::testing::Test {
 protected:
-    WorkListTest() : catalog(catalog::MakeBuiltInCatalog()), mkv(*catalog->FindFormat("MC_mkv")) { list.Load(&mkv); }
+    WorkListTest() : catalog(catalog::MakeBuiltInCatalog()), mkv(*catalog->FindFormat("MC_mkv")) {
+        mkv.presets.resize(4);  // the four of the first revision are enough here
+        list.Load(&mkv);
+    }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;

@@ -96,7 +96,7 @@ TEST_F(ManagerTest, AGroupEmptiesAndDisablesTheList) {
     EXPECT_TRUE(Enabled(kIdResetAll));
     SelectInTree(&Format("MC_mkv"));
     EXPECT_TRUE(dialog.List()->isEnabled());
-    EXPECT_EQ(ListNames().size(), 4u);
+    EXPECT_EQ(ListNames().size(), 10u);
 }
 
 TEST_F(ManagerTest, ClosingWritesTheCheckStatesAndMarksTheCatalogue) {
@@ -175,6 +175,7 @@ TEST_F(ManagerTest, TheHeartMovesWithItsPresetAndByClickOrSpace) {
 
 TEST_F(ManagerTest, AddPresetCopiesTheSelectionAndInsertsAfterIt) {
     catalog::MediaFormat& mkv = Format("MC_mkv");
+    mkv.presets.resize(4);  // Auto, HD 720p, HD 1080p, DVD Quality
     SelectInTree(&mkv);
     dialog.SelectRows({1});  // HD 720p
     std::string shownName;
@@ -221,18 +222,18 @@ TEST_F(ManagerTest, EditChangesTheFirstSelectedPreset) {
 TEST_F(ManagerTest, ResetBringsBackTheBuiltInPresets) {
     catalog::MediaFormat& mp4 = Format("MC_mp4");
     SelectInTree(&mp4);
-    ASSERT_EQ(ListNames().size(), 30u);
+    ASSERT_EQ(ListNames().size(), 36u);
     dialog.SelectRows({0, 1, 2, 5});
     dialog.Press(kIdDeletePreset);
     dialog.SelectRows({3});
     dialog.Press(kIdDefaultPreset);
-    EXPECT_EQ(ListNames().size(), 26u);
+    EXPECT_EQ(ListNames().size(), 32u);
     dialog.Press(kIdReset);
-    EXPECT_EQ(ListNames().size(), 30u);
+    EXPECT_EQ(ListNames().size(), 36u);
     EXPECT_EQ(HeartRow(), 0);
     EXPECT_EQ(ListNames()[0], "Auto");
     dialog.accept();
-    EXPECT_EQ(mp4.presets.size(), 30u);
+    EXPECT_EQ(mp4.presets.size(), 36u);
     EXPECT_EQ(mp4.defaultPreset, 0);
 }
 
@@ -246,7 +247,7 @@ TEST_F(ManagerTest, ResetAllKeepsNamesFlagsAndCustomPresets) {
     dialog.Press(kIdDeletePreset);
     dialog.Press(kIdResetAll);
     EXPECT_EQ(ListNames().size(), 5u);  // MC_wmv, still selected
-    EXPECT_EQ(mp4.presets.size(), 30u);
+    EXPECT_EQ(mp4.presets.size(), 36u);
     EXPECT_EQ(mp4.displayName, "My MP4");
     EXPECT_EQ(mp4.customPreset->settings.videoBitRate, 123000);
     dialog.accept();

@@ -290,3 +290,28 @@ TEST_F(EncodeCommandTest, SubtitleFileNamesArriveWhole) {
     for (const char* tail : {"-burnsub", "4", "-y", "/tmp/out.mkv"}) expected.push_back(tail);
     EXPECT_EQ(platform::SplitCommandLine(Build(p)), expected);
 }
+
+// Quality-based rate control: "-crf" and "-preset" after the video's rate options, each
+// only when set; a stream switched off takes neither.
+TEST_F(EncodeCommandTest, QualityAndSpeedComeWithTheVideoOptions) {
+    EncodeParams p;
+    p.inputPath = "/in/a.mov";
+    p.outputPath = "/out/b.mkv";
+    p.videoCodec = "libx265";
+    p.width = 1280;
+    p.height = 720;
+    p.videoQuality = 24;
+    p.videoSpeed = "medium";
+    p.audioCodec = "libopus";
+    EXPECT_EQ(Build(p), "\"" + kTool + "\" -i \"/in/a.mov\" -vcodec libx265 -s 1280x720 -crf 24 -preset medium "
+                        "-acodec libopus -y \"/out/b.mkv\"");
+    p.videoSpeed.clear();
+    EXPECT_EQ(Build(p).find("-preset"), std::string::npos);
+    p.videoQuality = 0;
+    p.videoSpeed = "8";
+    EXPECT_EQ(Build(p).find("-crf"), std::string::npos);
+    EXPECT_NE(Build(p).find("-s 1280x720 -preset 8 -acodec"), std::string::npos);
+    p.videoFlags = kStreamFlagDisabled;
+    p.videoQuality = 30;
+    EXPECT_EQ(Build(p), "\"" + kTool + "\" -i \"/in/a.mov\" -vn -acodec libopus -y \"/out/b.mkv\"");
+}
