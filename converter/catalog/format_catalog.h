@@ -62,6 +62,13 @@ public:
     bool keepRejectedFile = false;
     // Set when an existing file could not even be read: it is never replaced then.
     bool fileLocked = false;
+    // Set when the file was damaged and what still read of it was taken.
+    bool salvaged = false;
+    // The catalogue as it was loaded (CatalogText), against which this run's changes
+    // are told from another window's when saving; empty: this run's state is written whole.
+    std::string loadedText;
+    // What the user is told once about the file (salvaged, unreadable, empty); empty when all is well.
+    std::string userNotice;
 };
 
 // Appends the groups Video, Audio and Device with all their formats (codec entries and

@@ -4,6 +4,7 @@
 #include "common/widgets/control_id.h"
 #include "common/widgets/info_list.h"
 #include "converter/properties/properties_ids.h"
+#include "converter/worker/convert_status.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,15 @@ CConversionPage1::CConversionPage1(const converter::ConvertItem& item, QWidget* 
     layout->addWidget(MakePathEdit(kIdOutputPath, item.outputPath, this));
     outputInfo_ = MakeInfoList(kIdOutputInfo, this);
     layout->addWidget(outputInfo_, 1);
+    // Why the file failed, or what to know about its output.
+    const std::string& detail = item.statusReason.empty() ? item.statusNote : item.statusReason;
+    if (!detail.empty()) {
+        auto* status = new QLabel(QString::fromStdString(converter::StatusText(item.status) + " " + detail), this);
+        status->setObjectName(QStringLiteral("statusDetail"));
+        status->setWordWrap(true);
+        status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(status);
+    }
 }
 
 void CConversionPage1::showEvent(QShowEvent* event) {
