@@ -450,7 +450,11 @@ TEST_F(CliEndToEnd, SkipExistingDoesOnlyWhatIsLeftAndLogsEveryRun) {
     }
     EXPECT_EQ(secondLogged, second.out);
 
-    EXPECT_EQ(RunCli({"--format", "WAV", "-o", dir, "--log", logs.file("no/such/folder/x.log"), a}).exitCode, 2);
+    // The log's folder is made as the output's is; one that cannot be made is refused.
+    EXPECT_EQ(RunCli({"--format", "WAV", "-o", dir, "--skip-existing", "--log", logs.file("new/folder/x.log"), a}).exitCode, 0);
+    EXPECT_TRUE(fs::exists(logs.file("new/folder/x.log")));
+    testsupport::WriteFile(logs.file("plain"), "x");
+    EXPECT_EQ(RunCli({"--format", "WAV", "-o", dir, "--log", logs.file("plain/x.log"), a}).exitCode, 2);
 }
 
 TEST_F(CliEndToEnd, TwoWorkersGivenTheSameFileAtOnceLeaveOneWholeOutput) {
