@@ -1,5 +1,9 @@
 #include "registry.h"
 
+#include "platform/damaged_file.h"
+#include "platform/registry_repair.h"
+#include "platform/text_encoding.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,6 +16,8 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <filesystem>
+#include <utility>
 
 namespace platform {
 
@@ -40,27 +46,37 @@ bool MakeFolders(const std::string& path) {
     return true;
 }
 
-// Reports a broken hive file once per process and file.
-void ReportBadHive(const std::string& file, const std::string& error) {
-    static std::mutex mutex;
-    static std::set<std::string> reported;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (reported.insert(file).second)
-        std::fprintf(stderr, "registry: %s cannot be read (%s); it is left unchanged\n", file.c_str(), error.c_str());
+std::mutex g_noticeMutex;
+std::vector<std::string> g_notices;  // not yet taken by the program
+
+// Tells of a hive file once per process and file: on standard error, and to the
+// program through TakeRegistryNotices.
+void Notify(const std::string& file, const std::string& text) {
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> lock(g_noticeMutex);
+    if (!told.insert(file).second)
+        return;
+    std::fprintf(stderr, "registry: %s\n", text.c_str());
+    g_notices.push_back(text);
 }
 
-// Whole file into `text`; a missing file gives an empty text.
-RegStatus ReadFile(const std::string& file, std::string& text) {
+// Whole file into `text`; a missing file gives an empty text. `why` says what failed.
+RegStatus ReadFile(const std::string& file, std::string& text, std::string* why = nullptr) {
     text.clear();
     int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        if (why)
+            *why = std::strerror(errno);
         return errno == ENOENT ? RegStatus::Ok : RegStatus::IoError;
+    }
     char buf[65536];
     while (true) {
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            if (why)
+                *why = errno == EISDIR ? "it is a folder" : std::strerror(errno);
             close(fd);
             return RegStatus::IoError;
         }
@@ -72,21 +88,15 @@ RegStatus ReadFile(const std::string& file, std::string& text) {
     return RegStatus::Ok;
 }
 
-RegStatus ParseFile(const std::string& file, RegRoot root, RegKey& tree) {
-    std::string text;
-    RegStatus st = ReadFile(file, text);
-    if (st != RegStatus::Ok) {
-        tree = RegKey(HiveName(root));
-        return st;
-    }
-    std::string error;
-    if (!ParseHive(text, HiveName(root), tree, &error)) {
-        ReportBadHive(file, error);
-        tree = RegKey(HiveName(root));
-        return RegStatus::BadHive;
-    }
-    return RegStatus::Ok;
-}
+bool SaveAtomically(const std::string& folder, const std::string& file, const std::string& text);
+
+class HiveLock;
+
+// Reads a hive. A file with damaged lines is repaired under the hive's lock
+// (taken here unless `locked`): it is kept under a dated name, every line that
+// reads is written back, and the program is told.
+RegStatus ParseFile(const std::string& file, RegRoot root, RegKey& tree, bool locked);
+
 
 bool WriteAll(int fd, const std::string& data) {
     size_t done = 0;
@@ -159,6 +169,45 @@ private:
     int fd_ = -1;
 };
 
+RegStatus ParseFile(const std::string& file, RegRoot root, RegKey& tree, bool locked) {
+    std::string text, why;
+    RegStatus st = ReadFile(file, text, &why);
+    if (st != RegStatus::Ok) {
+        tree = RegKey(HiveName(root));
+        Notify(file, "The settings file " + file + " cannot be read (" + why + "); settings are not saved.");
+        return st;
+    }
+    std::string error;
+    if (ParseHive(text, HiveName(root), tree, &error))
+        return RegStatus::Ok;
+    if (!locked) {
+        // Another process may be repairing it: whatever it finds under the lock decides.
+        HiveLock lock(file);
+        if (lock.Held())
+            return ParseFile(file, root, tree, true);
+    }
+    std::vector<size_t> skipped;
+    ParseHiveLeniently(TextAsUtf8(text), HiveName(root), tree, &skipped);
+    std::filesystem::path kept;
+    std::string keepError;
+    const std::string folder = file.substr(0, file.rfind('/'));
+    if (!KeepDamagedFile(file, &kept, &keepError) || !SaveAtomically(folder, file, SerializeHive(tree, HiveName(root)))) {
+        Notify(file, "The settings file " + file + " is damaged (" + error + ") and could not be repaired; it is left unchanged and settings are not saved.");
+        tree = RegKey(HiveName(root));
+        return RegStatus::BadHive;
+    }
+    std::string lines;
+    for (size_t i = 0; i < skipped.size() && i < 5; ++i)
+        lines += (i ? ", " : "") + std::to_string(skipped[i]);
+    if (skipped.size() > 5)
+        lines += ", ...";
+    Notify(file, "The settings file " + file + " was damaged" +
+                     (skipped.empty() ? std::string()
+                                      : std::string(skipped.size() == 1 ? " (line " : " (lines ") + lines + ")") +
+                     "; every other setting was kept, and the damaged file is kept as " + kept.string() + ".");
+    return RegStatus::Ok;
+}
+
 bool IsValidPath(std::string_view key) {
     for (const auto& part : SplitRegPath(key))
         if (!IsValidKeyName(part))
@@ -190,7 +239,12 @@ Registry::Registry(std::string folder) : folder_(std::move(folder)) {}
 
 std::string Registry::HiveFile(RegRoot root) const { return folder_ + "/" + HiveName(root) + ".reg"; }
 
-RegStatus Registry::Load(RegRoot root, RegKey& tree) const { return ParseFile(HiveFile(root), root, tree); }
+RegStatus Registry::Load(RegRoot root, RegKey& tree) const { return ParseFile(HiveFile(root), root, tree, false); }
+
+std::vector<std::string> TakeRegistryNotices() {
+    std::lock_guard<std::mutex> lock(g_noticeMutex);
+    return std::exchange(g_notices, {});
+}
 
 RegStatus Registry::CheckHive(RegRoot root) const {
     if (root == RegRoot::ClassesRoot) {
@@ -303,7 +357,7 @@ RegStatus Registry::Apply(RegRoot root, const std::vector<RegChange>& changes) {
     if (!lock.Held())
         return RegStatus::IoError;
     RegKey tree;
-    RegStatus st = Load(root, tree);
+    RegStatus st = ParseFile(file, root, tree, true);
     if (st != RegStatus::Ok)
         return st;  // never replace a hive that could not be read
     const std::string before = SerializeHive(tree, HiveName(root));

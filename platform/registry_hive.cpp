@@ -1,4 +1,5 @@
 #include "registry_hive.h"
+#include "platform/registry_repair.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -418,9 +419,17 @@ bool RegKey::DeleteValue(std::string_view valueName) {
     return false;
 }
 
-bool ParseHive(std::string_view text, std::string_view rootName, RegKey& root, std::string* error) {
+namespace {
+
+bool ParseHiveText(std::string_view text, std::string_view rootName, RegKey& root, std::string* error,
+                   std::vector<size_t>* skipped) {
     root = RegKey(std::string(rootName));
     auto fail = [&](size_t lineNo, const std::string& what) {
+        if (skipped) {
+            if (skipped->empty() || skipped->back() != lineNo)
+                skipped->push_back(lineNo);
+            return true;
+        }
         if (error)
             *error = "line " + std::to_string(lineNo) + ": " + what;
         return false;
@@ -464,40 +473,70 @@ bool ParseHive(std::string_view text, std::string_view rootName, RegKey& root, s
         if (trimmed.empty() || trimmed.front() == ';')
             continue;
         if (!seenHeader) {
-            if (trimmed != kHeaderV5 && trimmed != kHeaderV4)
-                return fail(firstLine, "not a registry file");
             seenHeader = true;
-            continue;
+            if (trimmed == kHeaderV5 || trimmed == kHeaderV4)
+                continue;
+            if (!fail(firstLine, "not a registry file"))
+                return false;
+            // Read leniently, a file whose header line is damaged still gives its other lines.
         }
         if (trimmed.front() == '[') {
-            if (trimmed.back() != ']' || trimmed.size() < 3 || trimmed[1] == '-')
-                return fail(firstLine, "bad key line");
+            current = nullptr;  // the values of a damaged key line have nowhere to go
+            if (trimmed.back() != ']' || trimmed.size() < 3 || trimmed[1] == '-') {
+                if (!fail(firstLine, "bad key line"))
+                    return false;
+                continue;
+            }
             std::string_view path = trimmed.substr(1, trimmed.size() - 2);
             if (path.size() < rootName.size() || !RegNameEquals(path.substr(0, rootName.size()), rootName) ||
-                (path.size() > rootName.size() && path[rootName.size()] != '\\'))
-                return fail(firstLine, "key outside " + std::string(rootName));
+                (path.size() > rootName.size() && path[rootName.size()] != '\\')) {
+                if (!fail(firstLine, "key outside " + std::string(rootName)))
+                    return false;
+                continue;
+            }
             current = &root.CreatePath(SplitRegPath(path.substr(rootName.size())));
             continue;
         }
-        if (!current)
-            return fail(firstLine, "value before any key");
+        if (!current) {
+            if (!fail(firstLine, "value before any key"))
+                return false;
+            continue;
+        }
         RegValue value;
         std::string_view rest;
+        const char* wrong = nullptr;
         if (trimmed.front() == '@') {
             rest = TrimLeft(trimmed.substr(1));
         } else if (!ParseQuoted(trimmed, value.name, rest)) {
-            return fail(firstLine, "bad value name");
+            wrong = "bad value name";
         }
         rest = TrimLeft(rest);
-        if (rest.empty() || rest.front() != '=')
-            return fail(firstLine, "missing '='");
-        if (!ParseData(TrimLeft(rest.substr(1)), value))
-            return fail(firstLine, "bad value data");
+        if (!wrong && (rest.empty() || rest.front() != '='))
+            wrong = "missing '='";
+        if (!wrong && !ParseData(TrimLeft(rest.substr(1)), value))
+            wrong = "bad value data";
+        if (wrong) {
+            if (!fail(firstLine, wrong))
+                return false;
+            continue;
+        }
         current->SetValue(std::move(value));
     }
     if (!seenHeader)
         return fail(lineNo, "not a registry file");
     return true;
+}
+
+}  // namespace
+
+bool ParseHive(std::string_view text, std::string_view rootName, RegKey& root, std::string* error) {
+    return ParseHiveText(text, rootName, root, error, nullptr);
+}
+
+void ParseHiveLeniently(std::string_view text, std::string_view rootName, RegKey& root,
+                        std::vector<size_t>* skipped) {
+    std::vector<size_t> lines;
+    ParseHiveText(text, rootName, root, nullptr, skipped ? skipped : &lines);
 }
 
 std::string SerializeHive(const RegKey& root, std::string_view rootName) {

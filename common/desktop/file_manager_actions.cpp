@@ -133,12 +133,15 @@ bool FileManagerActions::Install(const ContextAction& a) {
     problems_.clear();
     const std::string label = KeyFileEscape(a.label);
     const std::string exec = DesktopExec(a.command);
+    // Where the file manager can, the item hides once its program is gone (the suite removed).
+    const std::string program = a.command.empty() ? std::string() : KeyFileEscape(a.command.front());
+    const std::string tryExec = program.empty() ? std::string() : "TryExec=" + program + "\n";
     bool ok = true;
 
     // KIO runs a service menu outside the standard folders only when it is executable.
     ok &= Note(WriteFile(DolphinFile(a.id),
-                         "[Desktop Entry]\nType=Service\nServiceTypes=KonqPopupMenu/Plugin\nMimeType=all/all;\n"
-                         "Actions=run;\nX-KDE-Priority=TopLevel\n\n[Desktop Action run]\nName=" +
+                         "[Desktop Entry]\nType=Service\nServiceTypes=KonqPopupMenu/Plugin\nMimeType=all/all;\n" +
+                             tryExec + "Actions=run;\nX-KDE-Priority=TopLevel\n\n[Desktop Action run]\nName=" +
                              label + "\nExec=" + exec + "\n",
                          true),
                DolphinFile(a.id) + " cannot be written");
@@ -146,13 +149,14 @@ bool FileManagerActions::Install(const ContextAction& a) {
     // Nemo pastes the paths into the line unquoted unless told to quote them.
     ok &= Note(WriteFile(NemoFile(a.id), "[Nemo Action]\nName=" + label + "\nComment=" + label +
                                              "\nExec=" + KeyFileEscape(ShellCommand(a.command, "%F")) +
-                                             "\nSelection=notnone\nExtensions=any;\nQuote=double\n"),
+                                             "\nSelection=notnone\nExtensions=any;\nQuote=double\n" +
+                                             (program.empty() ? std::string() : "Dependencies=" + program + ";\n")),
                NemoFile(a.id) + " cannot be written");
 
     // libfm-qt matches each MIME type against every selected item, so only
     // all/all takes a mixed selection of files and folders.
     ok &= Note(WriteFile(FmActionFile(a.id), "[Desktop Entry]\nType=Action\nName=" + label + "\nTooltip=" + label +
-                                                 "\nProfiles=run;\n\n[X-Action-Profile run]\nName=" + label +
+                                                 "\n" + tryExec + "Profiles=run;\n\n[X-Action-Profile run]\nName=" + label +
                                                  "\nExec=" + exec + "\nMimeTypes=all/all;\nSelectionCount=>0\n"),
                FmActionFile(a.id) + " cannot be written");
 

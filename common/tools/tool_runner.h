@@ -20,9 +20,12 @@ public:
     // -1 when the tool path names no file, the process could not be started or
     // the exit code was not 0.
     virtual int Run(const std::string& commandLine, int32_t* cancel);
+    // The last run's exit code (128 + the signal when one ended it); -1 when it did not start.
+    int LastExitCode() const { return lastExitCode_; }
 
 protected:
     std::string toolPath_;
+    int lastExitCode_ = 0;
 };
 
 }  // namespace tools

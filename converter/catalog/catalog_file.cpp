@@ -3,6 +3,9 @@
 
 #include "common/app/atomic_file.h"
 #include "converter/catalog/catalog_upgrade.h"
+#include "converter/catalog/catalog_elements.h"
+#include "converter/catalog/catalog_merge.h"
+#include "converter/catalog/catalog_salvage.h"
 
 #include <tinyxml2.h>
 
@@ -239,6 +242,10 @@ CatalogLoadStatus StatusOf(int result) {
 
 }  // namespace
 
+void ReadGroupElement(const XMLElement* e, FormatGroup& group) { ReadGroup(e, group); }
+void ReadFormatElement(const XMLElement* e, MediaFormat& format) { ReadFormat(e, format); }
+bool ReadPresetElement(const XMLElement* e, FormatPreset& preset) { return ReadPreset(e, preset); }
+
 int ReadCatalogFile(const std::string& path, FormatCatalog& catalog, std::string* message) {
     auto report = [&](int result, const std::string& text) {
         if (message)
@@ -281,6 +288,10 @@ int ReadCatalogFile(const std::string& path, FormatCatalog& catalog, std::string
 }
 
 int WriteCatalogFile(const std::string& path, const FormatCatalog& catalog, std::string* message) {
+    return app::WriteFileAtomically(path, CatalogText(catalog), message) ? 0 : -1;
+}
+
+std::string CatalogText(const FormatCatalog& catalog) {
     tinyxml2::XMLDocument doc;
     doc.InsertEndChild(doc.NewDeclaration("xml version=\"1.0\""));
     XMLElement* root = doc.NewElement("MediaFormats");
@@ -306,8 +317,7 @@ int WriteCatalogFile(const std::string& path, const FormatCatalog& catalog, std:
     }
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
-    std::string_view text(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
-    return app::WriteFileAtomically(path, text, message) ? 0 : -1;
+    return std::string(printer.CStr(), static_cast<std::size_t>(printer.CStrSize() - 1));
 }
 
 int SaveCatalog(FormatCatalog& catalog) {
@@ -320,7 +330,8 @@ int SaveCatalog(FormatCatalog& catalog) {
             return -1;
         catalog.keepRejectedFile = false;
     }
-    return WriteCatalogFile(catalog.filePath, catalog);
+    // Another window may have saved meanwhile: its changes stay beside this one's.
+    return WriteCatalogMerged(catalog);
 }
 
 int LoadCatalog(FormatCatalog& catalog, const std::string& path) {
@@ -329,6 +340,7 @@ int LoadCatalog(FormatCatalog& catalog, const std::string& path) {
     catalog.changed = 0;
     catalog.keepRejectedFile = false;
     catalog.fileLocked = false;
+    catalog.salvaged = false;
     BuildCatalogGroups(catalog);
     catalog.filePath = path;
 
@@ -336,6 +348,11 @@ int LoadCatalog(FormatCatalog& catalog, const std::string& path) {
     int result = ReadCatalogFile(path, catalog, &message);
     catalog.loadStatus = StatusOf(result);
     catalog.loadMessage = message;
+    // A damaged file gives back what still reads of it.
+    if (SalvageDamagedCatalog(catalog, path, result)) {
+        UpgradeStoredPresets(catalog);
+        return 0;
+    }
     if (result == kReadTaken) {
         UpgradeStoredPresets(catalog);
         return 0;
@@ -355,7 +372,11 @@ int LoadCatalogFromDataFolder(FormatCatalog& catalog, const fs::path& dataFolder
     std::string path;
     if (!dataFolder.empty())
         path = (dataFolder / kCatalogFileName).string();
-    return LoadCatalog(catalog, path);
+    LoadCatalog(catalog, path);
+    // What was salvaged from a damaged file replaces it whole; else this run's changes
+    // are told from what it loaded.
+    catalog.loadedText = catalog.salvaged ? std::string() : CatalogText(catalog);
+    return 0;
 }
 
 }  // namespace catalog

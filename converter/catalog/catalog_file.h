@@ -43,6 +43,9 @@ int SaveCatalog(FormatCatalog& catalog);
 int ReadCatalogFile(const std::string& path, FormatCatalog& catalog,
                     std::string* message = nullptr);
 
+// The document WriteCatalogFile writes.
+std::string CatalogText(const FormatCatalog& catalog);
+
 // Writes the catalogue to `path`, replacing the file atomically: after a crash or a full
 // disk the previous file is still whole. 0 or -1.
 int WriteCatalogFile(const std::string& path, const FormatCatalog& catalog,

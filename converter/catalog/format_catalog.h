@@ -64,6 +64,13 @@ public:
     bool fileLocked = false;
     // Formats the file's revision did not know, given their built-in presets at loading.
     std::vector<std::string> formatsAddedByUpgrade;
+    // Set when the file was damaged and what still read of it was taken.
+    bool salvaged = false;
+    // The catalogue as it was loaded (CatalogText), against which this run's changes
+    // are told from another window's when saving; empty: this run's state is written whole.
+    std::string loadedText;
+    // What the user is told once about the file (salvaged, unreadable, empty); empty when all is well.
+    std::string userNotice;
 };
 
 // Appends the groups Video, Audio and Device with all their formats (codec entries and

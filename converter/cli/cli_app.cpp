@@ -22,7 +22,9 @@
 #include "overwrite_policy.h"
 #include "source_tracks.h"
 #include "tool_message_window.h"
+#include "converter/worker/failure_reason.h"
 #include "platform/paths.h"
+#include "platform/registry_repair.h"
 #include "platform/registry_profile.h"
 #include "platform/termination_signals.h"
 
@@ -246,6 +248,7 @@ void ReportEarlyFailure(Reporter& reporter, const std::string& path, int32_t sta
     report.source = path;
     report.status = status;
     report.statusText = converter::StatusText(status);
+    report.reason = converter::SourceFailureReason(path);
     reporter.FileFinished(report);
 }
 
@@ -280,6 +283,11 @@ int RunCli(const CliOptions& o, const Console& console) {
         return usage("--overwrite ask cannot be used with --jobs: questions are asked by one file at a time");
     LogFile log;
     if (!o.logFile.empty()) {
+        // Like the output folder, the log's folder is made when it is missing.
+        if (const fs::path folder = fs::path(o.logFile).parent_path(); !folder.empty()) {
+            std::error_code ec;
+            fs::create_directories(folder, ec);
+        }
         log.fd = ::open(o.logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (log.fd < 0)
             return usage("cannot open the log " + o.logFile + ": " + std::strerror(errno));
@@ -303,6 +311,15 @@ int RunCli(const CliOptions& o, const Console& console) {
     catalog::LoadCatalog(cat, CatalogPath());
     cat.filePath.clear();
     cat.changed = 0;
+    // The settings store has told standard error already.
+    if (o.json)
+        for (const std::string& notice : platform::TakeRegistryNotices())
+            WriteJsonWarning(console.out, notice);
+    if (!cat.userNotice.empty()) {
+        std::fprintf(console.err, "corvina-cli: warning: %s\n", cat.userNotice.c_str());
+        if (o.json)
+            WriteJsonWarning(console.out, cat.userNotice);
+    }
 
     if (o.listFormats)
         return ListFormats(cat, o.json, console);
@@ -314,8 +331,12 @@ int RunCli(const CliOptions& o, const Console& console) {
     if (!format)
         return usage(error);
     const catalog::PresetPtr preset = FindPresetOf(*format, o.preset, error);
-    if (!preset)
+    if (!preset) {
+        // A preset of the user's may have been in the part of the file that was lost.
+        if (cat.salvaged)
+            error += "; the formats file was damaged and only partly read (see the warning above)";
         return usage(error);
+    }
 
     const int32_t policy = o.overwrite.value_or(converter::PolicyFromStoredSetting(settings.overwriteMode));
     if (o.overwrite && *o.overwrite == converter::kPolicyAsk && !console.inputIsTerminal)
@@ -387,10 +408,13 @@ int RunCli(const CliOptions& o, const Console& console) {
     for (const std::string& input : inputs) {
         std::error_code ec;
         if (fs::is_directory(input, ec)) {
-            folderpicker::CollectMatchingFiles(input, filter, o.recursive, [&](const std::string& path) {
+            const int found = folderpicker::CollectMatchingFiles(input, filter, o.recursive, [&](const std::string& path) {
                 addCandidate(path, false);
                 return 1;
             });
+            // A folder that gives nothing says so on a line of its own.
+            if (found == 0)
+                reporter->FileSkipped(input, "no media files in " + input, {});
         } else {
             addCandidate(input, true);
         }
@@ -450,6 +474,16 @@ int RunCli(const CliOptions& o, const Console& console) {
         QCoreApplication::processEvents();
         if (interrupted)
             break;
+        // A fifo, a device or a file that may not be read is not handed to the prober at all.
+        if (const std::string why = converter::SourceFailureReason(c.path); !why.empty() && fs::exists(c.path)) {
+            if (!c.named) {
+                reporter->FileSkipped(c.path, why, {});
+                continue;
+            }
+            ReportEarlyFailure(*reporter, c.path, converter::kStatusFailedUnsupported);
+            host.CountFailure();
+            continue;
+        }
         auto item = std::make_unique<converter::ConvertItem>();
         item->sourcePath = c.path;
         const converter::SourceCheck check = converter::ProbeSourceItem(*item, environment.ProberPath());

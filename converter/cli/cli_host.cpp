@@ -67,6 +67,8 @@ void CliHost::OnItemDone(int row, ConvertItem& item) {
     report.source = item.sourcePath;
     report.status = item.status;
     report.statusText = StatusText(item.status);
+    report.reason = item.statusReason;
+    report.warning = item.status == kStatusSucceeded ? item.statusNote : std::string();
     if (item.status == kStatusSucceeded) {
         report.output = item.outputPath;
         if (item.flags & kItemOutputProbed) {
@@ -77,7 +79,8 @@ void CliHost::OnItemDone(int row, ConvertItem& item) {
             const auto size = std::filesystem::file_size(item.outputPath, ec);
             if (!ec)
                 report.sizeBytes = static_cast<int64_t>(size);
-            report.durationUs = PlannedDurationUs(item);
+            // The encoder's last position where it told one, else what was asked for.
+            report.durationUs = item.outputInfo.duration > 0 ? item.outputInfo.duration : PlannedDurationUs(item);
         }
     }
     const auto it = started_.find(row);

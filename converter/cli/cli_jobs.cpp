@@ -171,6 +171,8 @@ private:
             f.durationUs = e.contains("duration_ms") ? e["duration_ms"].toInteger() * 1000 : -1;
             f.sizeBytes = e.contains("size") ? e["size"].toInteger() : -1;
             f.elapsedMs = e["elapsed_ms"].toInteger();
+            f.reason = e["reason"].toString().toStdString();
+            f.warning = e["warning"].toString().toStdString();
             Count(status);
             reporter_.FileFinished(f);
         }

@@ -39,6 +39,8 @@ std::string Fit(const std::string& text, size_t max) {
 
 std::string FinishedLine(const FileReport& r) {
     std::string line = BaseName(r.source) + ": " + r.statusText;
+    if (!r.reason.empty())
+        line += " (" + r.reason + ")";
     if (r.status == converter::kStatusSucceeded) {
         line += " -> " + r.output;
         std::string details;
@@ -48,6 +50,8 @@ std::string FinishedLine(const FileReport& r) {
             details += (details.empty() ? "" : ", ") + tools::FormatKilobytes(r.sizeBytes);
         if (!details.empty())
             line += " (" + details + ")";
+        if (!r.warning.empty())
+            line += "; warning: " + r.warning;
     }
     return line;
 }
@@ -170,6 +174,10 @@ public:
             o["duration_ms"] = static_cast<qint64>(r.durationUs / 1000);
         if (r.sizeBytes >= 0)
             o["size"] = static_cast<qint64>(r.sizeBytes);
+        if (!r.reason.empty())
+            o["reason"] = QString::fromStdString(r.reason);
+        if (!r.warning.empty())
+            o["warning"] = QString::fromStdString(r.warning);
         Write(o);
     }
     void BatchFinished(const BatchSummary& s) override {
@@ -229,6 +237,15 @@ private:
 
 std::unique_ptr<Reporter> MakeTextReporter(FILE* out, FILE* err, bool terminal, bool quiet, int width) {
     return std::make_unique<TextReporter>(out, err, terminal, quiet, width);
+}
+
+void WriteJsonWarning(FILE* out, const std::string& message) {
+    const QByteArray line =
+        QJsonDocument(QJsonObject{{"event", "warning"}, {"message", QString::fromStdString(message)}})
+            .toJson(QJsonDocument::Compact) +
+        '\n';
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), out);
+    std::fflush(out);
 }
 
 std::unique_ptr<Reporter> MakeJsonReporter(FILE* out) {

@@ -19,6 +19,8 @@ struct FileReport {
     int64_t durationUs = -1;    // of the output, when probed
     int64_t sizeBytes = -1;     // of the output
     int64_t elapsedMs = 0;
+    std::string reason;         // why it failed, when known ("permission denied")
+    std::string warning;        // beside success ("converted 0:05 of 1:00")
 };
 
 struct ProgressReport {
@@ -63,6 +65,9 @@ std::unique_ptr<Reporter> MakeJsonReporter(FILE* out);
 std::unique_ptr<Reporter> MakeJsonLogReporter(int fd);
 // Passes every event to both.
 std::unique_ptr<Reporter> MakeTeeReporter(std::unique_ptr<Reporter> first, std::unique_ptr<Reporter> second);
+
+// One {"event":"warning","message":...} line, for what the user must hear before the batch.
+void WriteJsonWarning(FILE* out, const std::string& message);
 
 // The live line of a batch: "[2/8 40%] " before the running files, each with its
 // own progress (one file: FormatProgressLine; several: "a.mkv 42% | b.mkv 7%").

@@ -81,7 +81,14 @@ ResolvedShard ResolveShard(const ShardRequest& request, std::optional<int> shard
     const auto step = ParseCount(env("SLURM_ARRAY_TASK_STEP").value_or("1"));
     if (!id || !min || !count || !step || *step < 1 || *count < 1)
         return bad("SLURM_ARRAY_TASK_ID, _MIN, _STEP and _COUNT must be set to numbers");
-    // Only evenly stepped arrays ("0-15", "1-31:2") number their tasks 0..COUNT-1.
+    // Only evenly stepped arrays ("0-15", "1-31:2") number their tasks 0..COUNT-1. A list
+    // ("0,3,5,9") gives STEP 1 with MAX beyond COUNT's reach: every task refuses alike,
+    // rather than some converting their shards and the rest leaving theirs undone.
+    if (const auto max = ParseCount(env("SLURM_ARRAY_TASK_MAX").value_or(""));
+        max && (*max < *min || (*max - *min) / *step + 1 != *count))
+        return bad("the array (SLURM_ARRAY_TASK_MIN " + std::to_string(*min) + ", _MAX " + std::to_string(*max) +
+                   ", _STEP " + std::to_string(*step) + ", _COUNT " + std::to_string(*count) +
+                   ") is not evenly stepped; give --shard K/N");
     if (*id < *min || (*id - *min) % *step != 0 || (*id - *min) / *step >= *count)
         return bad("task " + *slurmId + " is not in an evenly stepped array; give --shard K/N");
     if (shardCount && *shardCount != *count)

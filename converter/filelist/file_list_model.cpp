@@ -26,6 +26,11 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
     case Qt::ToolTipRole:
         if (column == kColumnState || column == kColumnThumbnail) return {};
+        if (role == Qt::ToolTipRole && column == kColumnStatus && row.item) {
+            // Why a file failed, or what to know about one that succeeded, beside its status.
+            const std::string& detail = row.item->statusReason.empty() ? row.item->statusNote : row.item->statusReason;
+            if (!detail.empty()) return row.cells[column] + QStringLiteral("\n") + QString::fromStdString(detail);
+        }
         if (role == Qt::ToolTipRole && row.cells[column].isEmpty()) return {};
         return row.cells[column];
     case Qt::TextAlignmentRole:

@@ -28,12 +28,16 @@
 #include "common/desktop/desktop_notification.h"
 #include "common/desktop/launcher_progress.h"
 #include "platform/desktop.h"
+#include "platform/registry_repair.h"
 #include "common/playlist/path_list.h"
 #include "shellext/shell_extension_registrar.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace converter {
 
@@ -277,6 +281,21 @@ int RunMainWindow(ConverterApp& app, catalog::FormatCatalog& catalog) {
     std::unique_ptr<MainWindow> window = MakeMainWindow(app, catalog, registrar);
     AttachUpdateCheck(*window, app.Settings());
     window->SetCallbackWindow(messages->Handle());
+    // A damaged formats or settings file: the user hears what was salvaged before
+    // anything is written over it.
+    std::vector<std::string> notices = platform::TakeRegistryNotices();
+    if (!catalog.userNotice.empty()) {
+        std::fprintf(stderr, "Corvina: %s\n", catalog.userNotice.c_str());
+        notices.push_back(catalog.userNotice);
+    }
+    for (const std::string& notice : notices) {
+        QTimer::singleShot(0, window.get(), [w = window.get(), text = QString::fromStdString(notice)] {
+            auto* box = new QMessageBox(QMessageBox::Warning, QString::fromUtf8(kAppName), text, QMessageBox::Ok, w);
+            box->setObjectName(QStringLiteral("catalogueNotice"));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        });
+    }
     window->exec();
     return 0;
 }

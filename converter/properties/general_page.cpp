@@ -6,6 +6,7 @@
 #include "converter/catalog/format_preset.h"
 #include "converter/catalog/preset_labels.h"
 #include "converter/properties/properties_ids.h"
+#include "converter/worker/convert_status.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,15 @@ CConversionPage1::CConversionPage1(const converter::ConvertItem& item, QWidget* 
     }
     outputInfo_ = MakeInfoList(kIdOutputInfo, this);
     layout->addWidget(outputInfo_, 1);
+    // Why the file failed, or what to know about its output.
+    const std::string& detail = item.statusReason.empty() ? item.statusNote : item.statusReason;
+    if (!detail.empty()) {
+        auto* status = new QLabel(QString::fromStdString(converter::StatusText(item.status) + " " + detail), this);
+        status->setObjectName(QStringLiteral("statusDetail"));
+        status->setWordWrap(true);
+        status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(status);
+    }
 }
 
 void CConversionPage1::showEvent(QShowEvent* event) {

@@ -62,6 +62,8 @@ struct ConvertItem {
     int32_t burnSubtitle = -1;
     std::string outputPath;
     int32_t status = kStatusNone;
+    std::string statusReason;  // why it failed ("no space left on the device"); empty when unknown
+    std::string statusNote;    // a warning beside success ("converted 0:05 of 1:00")
     uint32_t flags = 0;
     int32_t kind = kKindOther;
     tools::MediaInfo sourceInfo;

@@ -1,5 +1,7 @@
 #include "convert_thread.h"
 
+#include "failure_reason.h"
+
 #include "batch_rows.h"
 #include "convert_job.h"
 #include "converter/catalog/media_format.h"
@@ -16,6 +18,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -259,6 +262,10 @@ int32_t CConvertThread::OnToolEvent(void* /*sender*/, int32_t kind, int32_t coun
         ProgressTick();
         return 0;
     case tools::kToolText:
+        // Level 2: the line that says why the tool gave up.
+        if (count >= 2 && data && data[0] && data[1] == 2)
+            toolError_ = reinterpret_cast<const char*>(data[0]);
+        return 0;
     case tools::kToolFinished:
         return 0;
     default:
@@ -284,6 +291,22 @@ void CConvertThread::ProgressTick() {
     host_.ShowBatchProgress(row, ProgressPercent(position, total));
     host_.ProgressChanged(row, total, position, bytes);
 }
+
+namespace {
+
+// Some sources state their length only roughly: an output shorter than the source (or
+// the cut) is published, with a word about it.
+void NoteShortOutput(ConvertItem& item, int64_t outputUs) {
+    if (!(item.flags & kItemSourceProbed) || item.sourceInfo.duration <= 0)
+        return;
+    const int64_t startUs = item.cutStart > 0 ? int64_t{item.cutStart} * 1000 : 0;
+    int64_t endUs = item.sourceInfo.duration;
+    if (item.cutEnd > 0)
+        endUs = std::min<int64_t>(int64_t{item.cutEnd} * 1000, endUs);
+    item.statusNote = ShortOutputNote(endUs - startUs, outputUs);
+}
+
+}  // namespace
 
 // --- The batch (worker thread) -----------------------------------------------
 
@@ -319,11 +342,21 @@ void CConvertThread::RunBatch() {
         OnUi([&] {
             host_.SetBusy(false);
             host_.ShowBatchProgress(-1, -1);
+            // Known before the status is shown, so that it is there to be shown with it.
+            item->statusReason = IsFailureStatus(StatusForResult(r)) ? reason_ : std::string();
+            item->statusNote.clear();
         });
         if (r == kResultSucceeded) {
-            SetStatus(kStatusSucceeded);
-            if (OnUi([&] { return host_.ProbesConvertedFiles(); }))
+            if (OnUi([&] { return host_.ProbesConvertedFiles(); })) {
                 ProbeOutput(*item);
+            } else {
+                // Without a probe the encoder's last position is the output's length.
+                OnUi([&] {
+                    item->outputInfo.duration = progress_.value[tools::kProgressPosition];
+                    NoteShortOutput(*item, item->outputInfo.duration);
+                });
+            }
+            SetStatus(kStatusSucceeded);
         } else if (StatusForResult(r) >= 0) {
             SetStatus(StatusForResult(r));
         }
@@ -351,6 +384,8 @@ void CConvertThread::ProbeOutput(ConvertItem& item) {
             item.flags |= kItemOutputProbed;
         else
             item.flags &= ~kItemOutputProbed;
+        if (probed)
+            NoteShortOutput(item, info.duration);
     });
     SetTimes(probed ? info.duration : -1, -1);
     SetSizes(probed ? info.size : FileSize(output), -1);
@@ -362,8 +397,14 @@ int CConvertThread::ConvertOne(ConvertItem& item, int32_t& policy) {
     if (policy == kPolicyOverwriteThisFile || policy == kPolicyRenameThisFile)
         policy = kPolicyAsk;
     std::error_code ec;
-    if (!fs::exists(job.sourcePath, ec))
+    reason_.clear();
+    if (!fs::exists(job.sourcePath, ec)) {
+        reason_ = "no such file";
         return kResultNoSource;
+    }
+    // A fifo, a device or a file that may not be read: nothing to convert, and nothing to wait for.
+    if (reason_ = SourceFailureReason(job.sourcePath); !reason_.empty())
+        return kResultUnsupported;
 
     SetOutputName({});
     SetStatus(kStatusPreparing);
@@ -371,8 +412,11 @@ int CConvertThread::ConvertOne(ConvertItem& item, int32_t& policy) {
     const fs::path source(job.sourcePath);
     const std::string folder =
         (job.jobFlags & kJobSaveToInputFolder) ? source.parent_path().string() : job.outputFolder;
-    if (folder.empty() || !platform::EnsureFolder(folder))
+    errno = 0;
+    if (folder.empty() || !platform::EnsureFolder(folder)) {
+        reason_ = FolderFailureReason(errno);
         return kResultNoOutputFolder;
+    }
     if (!job.preset)
         return kResultConvertFailed;
     const std::string title = source.stem().string();
@@ -388,8 +432,10 @@ int CConvertThread::ConvertOne(ConvertItem& item, int32_t& policy) {
     SetOutputName(fs::path(outputPath).filename().string());
 
     const std::string tempPath = CreateTempOutput(fs::path(outputPath).parent_path().string(), title);
-    if (tempPath.empty())
+    if (tempPath.empty()) {
+        reason_ = FolderFailureReason(errno);
         return kResultConvertFailed;
+    }
     tools::TempFileGuard guard(tempPath);
 
     tools::EncodeParams& params = encoder_.Params();
@@ -399,12 +445,21 @@ int CConvertThread::ConvertOne(ConvertItem& item, int32_t& policy) {
     OnUi([&] { item.cutEnd = job.cutEnd; });
 
     SetStatus(kStatusConverting);
-    OnUi([&] { progress_ = tools::ProgressBlock{}; });
+    OnUi([&] {
+        progress_ = tools::ProgressBlock{};
+        toolError_.clear();
+    });
 
-    if (encoder_.Encode(&stop_) != 0)
-        return StopFlag() != 0 ? kResultCanceled : kResultConvertFailed;
-    if (FileSize(tempPath) <= 0)
+    if (encoder_.Encode(&stop_) != 0) {
+        if (StopFlag() != 0)
+            return kResultCanceled;
+        reason_ = EncoderFailureReason(encoder_.LastExitCode(), OnUi([&] { return toolError_; }));
         return kResultConvertFailed;
+    }
+    if (FileSize(tempPath) <= 0) {
+        reason_ = "the encoder wrote nothing";
+        return kResultConvertFailed;
+    }
 
     const int moved = MoveToOutput(tempPath, outputPath, policy, job.sourcePath);
     storePath();
@@ -460,13 +515,19 @@ int CConvertThread::MoveToOutput(const std::string& tempPath, std::string& outpu
                                  const std::string& sourcePath) {
     for (int attempt = 0; attempt < kMoveAttempts; ++attempt) {
         const bool replace = policy == kPolicyOverwriteThisFile || policy == kPolicyOverwriteAlways;
-        if (replace)
-            return ::rename(tempPath.c_str(), outputPath.c_str()) == 0 ? kResultSucceeded : kResultFailed;
+        if (replace) {
+            if (::rename(tempPath.c_str(), outputPath.c_str()) == 0)
+                return kResultSucceeded;
+            reason_ = FolderFailureReason(errno);
+            return kResultFailed;
+        }
         const int rc = RenameNoReplace(tempPath, outputPath);
         if (rc == 0)
             return kResultSucceeded;
-        if (rc != EEXIST)
+        if (rc != EEXIST) {
+            reason_ = FolderFailureReason(rc);
             return kResultFailed;
+        }
         if (!ResolveOutputConflict(outputPath, policy, ConflictQuestions(), sourcePath))
             return kResultCanceled;
         SetOutputName(fs::path(outputPath).filename().string());

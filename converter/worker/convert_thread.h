@@ -112,6 +112,8 @@ private:
     std::atomic<int64_t>& lastTick_;       // the last progress update that got through
     tools::Encoder encoder_;
     int32_t stop_ = 0;
+    std::string reason_;                  // worker thread: why the current file failed
+    std::string toolError_;               // user-interface thread: the encoder's last error line
     ConvertItem* current_ = nullptr;      // user-interface thread
     tools::ProgressBlock progress_;       // user-interface thread
     std::thread thread_;

@@ -1,5 +1,7 @@
 #include "input_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace tulmek {
@@ -37,6 +39,12 @@ std::unique_ptr<Decoder> Decoder::Open(AVFormatContext* format, AVStream* stream
 std::unique_ptr<InputFile> InputFile::Open(const InputSpec& request, StopControl& stop, std::string* error) {
     std::unique_ptr<InputFile> in(new InputFile);
     in->path_ = request.path;
+    in->stop_ = &stop;
+    struct stat st{};
+    if (::stat(request.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        in->openedSize_ = st.st_size;
+        in->openedInode_ = st.st_ino;
+    }
     in->offsetUs_ = request.offsetUs;
     AVFormatContext* ctx = avformat_alloc_context();
     if (!ctx) {
@@ -122,8 +130,28 @@ int64_t InputFile::durationUs() const {
     return context_->duration != AV_NOPTS_VALUE && context_->duration > 0 ? context_->duration : 0;
 }
 
+std::string InputFile::SourceProblem(int readResult) const {
+    if (openedSize_ >= 0) {
+        struct stat st{};
+        if (::stat(path_.c_str(), &st) != 0)
+            return "the source file went away while it was read";
+        if (st.st_ino != openedInode_)
+            return "the source file was replaced while it was read";
+        if (st.st_size < openedSize_)
+            return "the source file became smaller while it was read (" + std::to_string(st.st_size) + " of " +
+                   std::to_string(openedSize_) + " bytes left)";
+    }
+    // Errors of the system (EIO, ...) rather than of the data or the end.
+    if (readResult != AVERROR_EOF && readResult < 0 && readResult > -4096 && readResult != AVERROR(EAGAIN))
+        return "the source file could not be read: " + AvError(readResult);
+    return {};
+}
+
 int InputFile::ReadPacket(AVPacket* packet) {
     int ret = av_read_frame(context_.get(), packet);
+    if (ret < 0 && ret != AVERROR(EAGAIN) && stop_ && !stop_->aborted())
+        if (std::string why = SourceProblem(ret); !why.empty())
+            stop_->AbortForSource(std::move(why));
     if (ret >= 0) {
         int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
         if (ts != AV_NOPTS_VALUE)

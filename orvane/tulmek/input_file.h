@@ -57,7 +57,9 @@ public:
     // Length of the file from its start, 0 when unknown.
     int64_t durationUs() const;
 
-    // av_read_frame; remembers how far it got for interleaving several inputs.
+    // av_read_frame; remembers how far it got for interleaving several inputs. A
+    // source file that shrank, was replaced or failed to read stops the conversion
+    // (StopReason::SourceLost) rather than ending it early as if it were whole.
     int ReadPacket(AVPacket* packet);
     int64_t lastTimeUs() const { return lastTimeUs_; }
     bool ended() const { return ended_; }
@@ -66,8 +68,14 @@ public:
 private:
     InputFile() = default;
 
+    // What happened to the source file since it was opened; empty when nothing.
+    std::string SourceProblem(int readResult) const;
+
     InputContextPtr context_;
     std::string path_;
+    StopControl* stop_ = nullptr;
+    int64_t openedSize_ = -1;  // -1: not a regular file (a stream, a device)
+    uint64_t openedInode_ = 0;
     int64_t offsetUs_ = 0;
     int64_t startTimeUs_ = 0;
     int64_t zeroUs_ = 0;

@@ -30,6 +30,13 @@ void StopControl::Abort(StopReason reason) {
     reason_.compare_exchange_strong(expected, static_cast<int>(reason));
 }
 
+void StopControl::AbortForSource(std::string why) {
+    if (aborted())
+        return;
+    sourceLost_ = std::move(why);
+    Abort(StopReason::SourceLost);
+}
+
 std::string StopControl::ReasonText() const {
     switch (reason()) {
     case StopReason::None: return "not stopped";
@@ -37,6 +44,7 @@ std::string StopControl::ReasonText() const {
     case StopReason::ConnectionLost: return "the callback window went away";
     case StopReason::Stalled: return "no progress for 30 seconds: input stalled";
     case StopReason::Signalled: return "stopped by a signal";
+    case StopReason::SourceLost: return sourceLost_;
     }
     return "stopped";
 }

@@ -18,6 +18,7 @@ enum class StopReason : int {
     ConnectionLost,   // the callback window went away
     Stalled,          // no progress for too long
     Signalled,        // SIGINT or SIGTERM
+    SourceLost,       // the source shrank, was replaced or could not be read
 };
 
 class StopControl {
@@ -26,6 +27,8 @@ public:
 
     // Asks everything to stop at once; the first reason is kept.
     void Abort(StopReason reason);
+    // SourceLost with what happened to the source; from the thread that reads it.
+    void AbortForSource(std::string why);
     bool aborted() const { return reason_.load(std::memory_order_relaxed) != 0; }
     StopReason reason() const { return static_cast<StopReason>(reason_.load()); }
     std::string ReasonText() const;
@@ -44,6 +47,7 @@ public:
 
 private:
     std::atomic<int> reason_{0};
+    std::string sourceLost_;  // written before reason_ becomes SourceLost
     std::atomic<int64_t> lastActivityMs_;
 };
 

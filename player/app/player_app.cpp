@@ -10,6 +10,7 @@
 #include "player/playlist/default_playlist.h"
 #include "player/playlist/playlist_salvage.h"
 #include "platform/paths.h"
+#include "platform/registry_repair.h"
 #include "platform/termination_signals.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,8 @@ int PlayerApp::Run(const std::vector<std::string>& args) {
     tools::SetProberPath(tools_.proberPath);
     dataFolder_ = GetDataFolder();
     settings_.Load(profile_, DefaultTempFolder(dataFolder_));
+    for (std::string& notice : platform::TakeRegistryNotices())
+        notices_.push_back(std::move(notice));
     // The running player has the list, the settings and the files: this start writes none of them.
     if (settings_.singleWindow && hooks_.handOver && hooks_.handOver(*this, args))
         return 0;

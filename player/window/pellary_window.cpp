@@ -341,7 +341,9 @@ update::UpdateChecker* AttachPellaryUpdateCheck(QWidget& window, PlayerSettings&
 bool RegisterPellaryOnDesktop(const PlayerSettings& settings) {
     const desktop::XdgDirs dirs = desktop::XdgDirs::FromEnvironment();
     // An installation brings the type with its entry; only a build tree defines it per user.
-    if (desktop::InstalledDesktopEntry(platform::RunningProgramFolder(), desktop::kPellaryDesktopId).empty())
+    const bool installed =
+        !desktop::InstalledDesktopEntry(platform::RunningProgramFolder(), desktop::kPellaryDesktopId).empty();
+    if (!installed)
         desktop::InstallMimePackage(dirs, "vantrel-pellary-playlist",
                                     desktop::MimePackageXml(kPlaylistMimeType, "Pellary playlist", {"*.play"}));
     std::vector<std::string> extensions;
@@ -351,8 +353,10 @@ bool RegisterPellaryOnDesktop(const PlayerSettings& settings) {
     types.insert(types.begin(), kPlaylistMimeType);
     const bool written = desktop::RegisterApplication(dirs, desktop::PellaryIdentity(), platform::RunningProgramPath(),
                                                       platform::RunningProgramFolder(), types);
-    // ".play" is ours at every start, on the desktop as in the registry.
-    if (written && desktop::EffectiveDefault(dirs, kPlaylistMimeType) != desktop::kPellaryDesktopId)
+    // ".play" is ours at every start of a build tree, on the desktop as in the registry. An
+    // installation writes nothing into the home: its entry's types suffice until the user
+    // chooses associations.
+    if (written && !installed && desktop::EffectiveDefault(dirs, kPlaylistMimeType) != desktop::kPellaryDesktopId)
         desktop::TakeDefault(dirs, desktop::kPellaryDesktopId, kPlaylistMimeType);
     return written;
 }

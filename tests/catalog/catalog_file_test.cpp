@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using namespace catalog;
@@ -285,8 +286,9 @@ TEST(CatalogFile, RoundTripKeepsEveryField) {
     EXPECT_EQ(ReadText(path), ReadText(second));
 }
 
-// Each reason for not taking a file: built-in presets, changed set, and the file itself
-// untouched until exit; then it is kept under a backup name before being replaced.
+// Each reason for not taking a file: built-in presets (beside what could be salvaged),
+// changed set, and the file itself untouched until exit; it is kept under a dated name
+// when damaged, else under a backup name before being replaced.
 TEST(CatalogFile, FilesThatAreNotTakenFallBackToBuiltIns) {
     const std::string taken = Document(PresetElement(
         "Name=\"Mine\" Flags=\"0\"", VideoElement() + AudioElement()));
@@ -294,17 +296,18 @@ TEST(CatalogFile, FilesThatAreNotTakenFallBackToBuiltIns) {
         const char* what;
         std::string text;
         CatalogLoadStatus status;
+        bool salvaged = true;
     };
     std::string reversed = taken;
     const Case cases[] = {
         {"not XML", "this is not <xml", CatalogLoadStatus::NotXml},
-        {"empty", "", CatalogLoadStatus::NotXml},
+        {"empty", "", CatalogLoadStatus::NotXml, false},
         {"truncated", taken.substr(0, taken.size() / 2), CatalogLoadStatus::NotXml},
         {"no root", "<?xml version=\"1.0\"?><Formats Version=\"1.3.3\"/>",
          CatalogLoadStatus::NoRoot},
-        {"other version", Document("", "", "1.0"), CatalogLoadStatus::OtherVersion},
+        {"other version", Document("", "", "1.0"), CatalogLoadStatus::OtherVersion, false},
         {"no version", "<MediaFormats><MCG_Video/><MCG_Audio/><MCG_Device/></MediaFormats>",
-         CatalogLoadStatus::OtherVersion},
+         CatalogLoadStatus::OtherVersion, false},
         {"missing group",
          "<MediaFormats Version=\"1.3.3\"><MCG_Video Name=\"Vids\"/><MCG_Device/></MediaFormats>",
          CatalogLoadStatus::MissingGroup},
@@ -320,18 +323,24 @@ TEST(CatalogFile, FilesThatAreNotTakenFallBackToBuiltIns) {
             EXPECT_EQ(catalog.loadStatus, c.status);
             EXPECT_FALSE(catalog.loadMessage.empty());
             EXPECT_EQ(catalog.changed, 1);
-            EXPECT_EQ(EnumeratePresets(catalog).size(), 460u);
-            EXPECT_EQ(catalog.FindFormat("MC_mp4")->presets.size(), 36u);
+            EXPECT_GE(EnumeratePresets(catalog).size(), 443u);
+            EXPECT_GE(catalog.FindFormat("MC_mp4")->presets.size(), 30u);
+            EXPECT_EQ(catalog.salvaged, c.salvaged);
             EXPECT_EQ(ReadText(file), c.text);
         }
-        EXPECT_EQ(ReadText(dir.path() / "MediaFormats.xml.bak"), c.text) << "kept";
+        std::string kept = "MediaFormats.xml.bak";
+        if (c.salvaged)
+            for (const std::string& name : FilesIn(dir.path()))
+                if (name.rfind("MediaFormats.xml.damaged-", 0) == 0)
+                    kept = name;
+        EXPECT_EQ(ReadText(dir.path() / kept), c.text) << "kept";
         auto rewritten = Inspect(file.string());
         EXPECT_EQ(rewritten->loadStatus, CatalogLoadStatus::Loaded);
-        EXPECT_EQ(EnumeratePresets(*rewritten).size(), 460u);
+        EXPECT_GE(EnumeratePresets(*rewritten).size(), 443u);
     }
 }
 
-TEST(CatalogFile, MissingGroupKeepsWhatWasReadBeforeIt) {
+TEST(CatalogFile, MissingGroupKeepsWhatWasReadAndFillsTheRest) {
     TempDir dir;
     std::string path = dir.file("MediaFormats.xml");
     WriteText(path,
@@ -351,7 +360,9 @@ TEST(CatalogFile, MissingGroupKeepsWhatWasReadBeforeIt) {
     EXPECT_EQ(mp4->displayName, "Mpeg Four");
     EXPECT_TRUE(mp4->IsHidden());
     EXPECT_EQ(mp4->customPreset->videoEntry->identifier, "VC_libxvid");
-    EXPECT_EQ(mp4->presets.size(), 36u) << "preset lists are the built-in ones";
+    ASSERT_EQ(mp4->presets.size(), 1u) << "the format was read whole";
+    EXPECT_EQ(mp4->presets[0]->settings.name.str(), "Only");
+    EXPECT_EQ(catalog->FindFormat("MC_mkv")->presets.size(), MakeBuiltInCatalog()->FindFormat("MC_mkv")->presets.size());
     EXPECT_EQ(catalog->groups[1]->displayName, "Audio");
     EXPECT_EQ(catalog->changed, 1);
 }
@@ -583,8 +594,11 @@ TEST(CatalogFile, EachRejectedFileGetsItsOwnBackup) {
         FormatCatalog catalog;
         LoadCatalogFromDataFolder(catalog, dir.path());
     }
-    EXPECT_EQ(ReadText(dir.path() / "MediaFormats.xml.bak"), "first <");
-    EXPECT_EQ(ReadText(dir.path() / "MediaFormats.xml.bak.1"), "second <");
+    std::set<std::string> kept;
+    for (const std::string& name : FilesIn(dir.path()))
+        if (name.rfind("MediaFormats.xml.damaged-", 0) == 0)
+            kept.insert(ReadText(dir.path() / name));
+    EXPECT_EQ(kept, (std::set<std::string>{"first <", "second <"}));
     EXPECT_EQ(Inspect(file.string())->loadStatus, CatalogLoadStatus::Loaded);
 }
 

@@ -1,6 +1,7 @@
 // corvina-cli end to end: the program itself with the real tools on generated
 // clips, in a home of its own, without any display.
 #include "cli_options.h"
+#include "cli_run.h"
 #include "converter/catalog/catalog_enumeration.h"
 #include "converter/catalog/catalog_file.h"
 #include "platform/registry_profile.h"
@@ -33,83 +34,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string Cli() { return testsupport::BuildRoot() + "/corvina-cli"; }
-
-// Runs a program with separate output streams. `onOutLine` sees each line of
-// standard output as it comes and may send the program a signal.
-Result RunProgram(std::vector<std::string> argv,
-                  const std::function<void(const std::string&, pid_t)>& onOutLine = {}) {
-    Result result;
-    int outPipe[2], errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
-        return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
-        posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<char*> cargs;
-    for (auto& a : argv)
-        cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, cargs[0], &actions, nullptr, cargs.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(outPipe[1]);
-    close(errPipe[1]);
-    if (rc != 0) {
-        close(outPipe[0]);
-        close(errPipe[0]);
-        return result;
-    }
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.out, &result.err};
-    size_t lineStart = 0;
-    int open = 2;
-    while (open > 0) {
-        if (poll(fds, 2, -1) < 0 && errno != EINTR)
-            break;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
-                continue;
-            char buf[4096];
-            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n <= 0) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-                continue;
-            }
-            sinks[i]->append(buf, static_cast<size_t>(n));
-            if (i == 0 && onOutLine) {
-                size_t nl;
-                while ((nl = result.out.find('\n', lineStart)) != std::string::npos) {
-                    onOutLine(result.out.substr(lineStart, nl - lineStart), pid);
-                    lineStart = nl + 1;
-                }
-            }
-        }
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-Result RunCli(const std::vector<std::string>& args,
-              const std::function<void(const std::string&, pid_t)>& onOutLine = {}) {
-    std::vector<std::string> argv = {Cli()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(std::move(argv), onOutLine);
-}
+using clirun::Cli;
+using clirun::Result;
+using clirun::RunCli;
+using clirun::RunProgram;
 
 std::vector<QJsonObject> JsonLines(const std::string& text) {
     std::vector<QJsonObject> events;
@@ -522,7 +450,11 @@ TEST_F(CliEndToEnd, SkipExistingDoesOnlyWhatIsLeftAndLogsEveryRun) {
     }
     EXPECT_EQ(secondLogged, second.out);
 
-    EXPECT_EQ(RunCli({"--format", "WAV", "-o", dir, "--log", logs.file("no/such/folder/x.log"), a}).exitCode, 2);
+    // The log's folder is made as the output's is; one that cannot be made is refused.
+    EXPECT_EQ(RunCli({"--format", "WAV", "-o", dir, "--skip-existing", "--log", logs.file("new/folder/x.log"), a}).exitCode, 0);
+    EXPECT_TRUE(fs::exists(logs.file("new/folder/x.log")));
+    testsupport::WriteFile(logs.file("plain"), "x");
+    EXPECT_EQ(RunCli({"--format", "WAV", "-o", dir, "--log", logs.file("plain/x.log"), a}).exitCode, 2);
 }
 
 TEST_F(CliEndToEnd, TwoWorkersGivenTheSameFileAtOnceLeaveOneWholeOutput) {

@@ -101,6 +101,9 @@ TEST(Shard, AutoFromTheSchedulersVariables) {
         {"slurm without a count", {{"SLURM_ARRAY_TASK_ID", "1"}, {"SLURM_ARRAY_TASK_MIN", "0"}}, {}, -1, -1, "--shard auto: SLURM_ARRAY_TASK_ID, _MIN"},
         {"slurm list array", {{"SLURM_ARRAY_TASK_ID", "7"}, {"SLURM_ARRAY_TASK_MIN", "1"}, {"SLURM_ARRAY_TASK_STEP", "1"}, {"SLURM_ARRAY_TASK_COUNT", "3"}}, {}, -1, -1, "--shard auto: task 7 is not in an evenly stepped array"},
         {"slurm off step", {{"SLURM_ARRAY_TASK_ID", "4"}, {"SLURM_ARRAY_TASK_MIN", "0"}, {"SLURM_ARRAY_TASK_STEP", "3"}, {"SLURM_ARRAY_TASK_COUNT", "4"}}, {}, -1, -1, "--shard auto: task 4 is not"},
+        {"slurm list 0,3,5,9: a task that would fit", {{"SLURM_ARRAY_TASK_ID", "3"}, {"SLURM_ARRAY_TASK_MIN", "0"}, {"SLURM_ARRAY_TASK_MAX", "9"}, {"SLURM_ARRAY_TASK_STEP", "1"}, {"SLURM_ARRAY_TASK_COUNT", "4"}}, {}, -1, -1, "--shard auto: the array (SLURM_ARRAY_TASK_MIN 0, _MAX 9, _STEP 1, _COUNT 4) is not evenly stepped; give --shard K/N"},
+        {"slurm list 0,3,5,9: the first task", {{"SLURM_ARRAY_TASK_ID", "0"}, {"SLURM_ARRAY_TASK_MIN", "0"}, {"SLURM_ARRAY_TASK_MAX", "9"}, {"SLURM_ARRAY_TASK_STEP", "1"}, {"SLURM_ARRAY_TASK_COUNT", "4"}}, {}, -1, -1, "--shard auto: the array (SLURM_ARRAY_TASK_MIN 0, _MAX 9"},
+        {"slurm stepped 1-31:10 with its max", {{"SLURM_ARRAY_TASK_ID", "31"}, {"SLURM_ARRAY_TASK_MIN", "1"}, {"SLURM_ARRAY_TASK_MAX", "31"}, {"SLURM_ARRAY_TASK_STEP", "10"}, {"SLURM_ARRAY_TASK_COUNT", "4"}}, {}, 3, 4, ""},
         {"slurm count differs", {{"SLURM_ARRAY_TASK_ID", "1"}, {"SLURM_ARRAY_TASK_MIN", "0"}, {"SLURM_ARRAY_TASK_COUNT", "3"}}, 4, -1, -1, "--shard auto: --shard-count 4 differs"},
     };
     for (const auto& c : cases) {

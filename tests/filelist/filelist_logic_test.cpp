@@ -187,6 +187,11 @@ TEST(FileListModel, StatusSetsTextIconAndProgress) {
     EXPECT_EQ(model.RowIcon(0), kIconExclamation);
     EXPECT_EQ(model.ProgressModeOfCurrent(), kProgressNone);
     EXPECT_EQ(model.ProgressDone(), 250);  // final statuses keep it
+    // Why it failed is in the status cell's tooltip; the cell keeps the status text.
+    model.Item(0)->statusReason = "no space left on the device";
+    EXPECT_EQ(model.data(model.index(0, kColumnStatus), Qt::ToolTipRole).toString(),
+              "Failed: can't convert to target format!\nno space left on the device");
+    EXPECT_EQ(model.CellText(0, kColumnStatus), "Failed: can't convert to target format!");
 
     model.SetRowStatus(0, 77);
     EXPECT_EQ(model.CellText(0, kColumnStatus), "");

@@ -34,10 +34,11 @@ own_files() {
 # Installed, with the installation's share folder among the desktop's data folders.
 export XDG_DATA_DIRS="$prefix/share:/usr/share"
 fresh_home installed-pellary
-run_until "$prefix/bin/pellary" "$XDG_CONFIG_HOME/mimeapps.list"
+run_until "$prefix/bin/pellary" "$XDG_DATA_HOME/Vantrel/Pellary/Default.play.lock"
 [ -z "$(own_files)" ] || fail "the installed Pellary wrote into the home: $(own_files)"
-grep -q '^application/x-vantrel-play=org\.vantrel\.Pellary\.desktop;' "$XDG_CONFIG_HOME/mimeapps.list" \
-  || fail "'.play' does not open with the installed entry: $(cat "$XDG_CONFIG_HOME/mimeapps.list")"
+[ ! -e "$XDG_CONFIG_HOME/mimeapps.list" ] || fail "the installed Pellary chose associations: $(cat "$XDG_CONFIG_HOME/mimeapps.list")"
+grep -q '^MimeType=.*application/x-vantrel-play;' "$prefix/share/applications/org.vantrel.Pellary.desktop" \
+  || fail "the installed entry does not open '.play'"
 
 fresh_home installed-corvina
 run_until "$prefix/bin/corvina" "$XDG_DATA_HOME/Vantrel/Corvina"

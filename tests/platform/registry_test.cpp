@@ -1,10 +1,15 @@
 #include "platform/registry.h"
 #include "platform/registry_profile.h"
+#include "platform/registry_repair.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::RegRoot;
 using platform::RegStatus;
@@ -169,32 +174,127 @@ TEST_F(RegistryTest, TextThatIsNotUtf8SurvivesTheUtf16Form) {
     }
 }
 
-TEST_F(RegistryTest, AnUnparsableHiveIsReportedAndNeverOverwritten) {
-    const std::vector<std::pair<const char*, std::string>> broken = {
-        {"no header", "[HKEY_CURRENT_USER\\Software]\n\"a\"=\"b\"\n"},
-        {"value before key", "Windows Registry Editor Version 5.00\n\"a\"=\"b\"\n"},
-        {"bad dword", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S]\n\"a\"=dword:xyz\n"},
-        {"open quote", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\S]\n\"a\"=\"b\n"},
-        {"other hive", "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\S]\n"},
-        {"truncated key", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Soft"},
-        {"binary junk", std::string("Windows Registry Editor Version 5.00\n\x01\x02\x03", 40)},
-    };
-    std::filesystem::create_directories(reg.Folder());
-    const std::string file = reg.HiveFile(RegRoot::CurrentUser);
-    for (const auto& [what, text] : broken) {
-        SCOPED_TRACE(what);
-        WriteFile(file, text);
-        EXPECT_EQ(reg.CheckHive(RegRoot::CurrentUser), RegStatus::BadHive);
-        EXPECT_FALSE(reg.GetString(RegRoot::CurrentUser, "S", "a"));
-        EXPECT_EQ(reg.SetString(RegRoot::CurrentUser, "Software\\X", "v", "new"), RegStatus::BadHive);
-        EXPECT_EQ(reg.DeleteTree(RegRoot::CurrentUser, "Software"), RegStatus::BadHive);
-        platform::RegistryProfile profile("Software\\X", reg);
-        EXPECT_FALSE(profile.WriteInt("Settings", "a", 1));
-        EXPECT_EQ(profile.GetInt("Settings", "a", 5), 5);
-        EXPECT_EQ(ReadFile(file), text);
+namespace {
+
+std::vector<std::filesystem::path> DamagedCopies(const std::string& hive) {
+    std::vector<std::filesystem::path> kept;
+    const std::filesystem::path file(hive);
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+        if (e.path().filename().string().rfind(file.filename().string() + ".damaged-", 0) == 0)
+            kept.push_back(e.path());
+    return kept;
+}
+
+std::string Utf16(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (const char c : ascii) {
+        out += c;
+        out += '\0';
     }
-    // The other hive is unaffected.
-    EXPECT_EQ(reg.SetString(RegRoot::LocalMachine, "Software\\X", "v", "ok"), RegStatus::Ok);
+    return out;
+}
+
+}  // namespace
+
+// A hive with damaged lines keeps every line that reads: the damaged file is kept
+// aside, a repaired one takes its place, the program is told once, and settings
+// are saved again from then on.
+TEST(RegistryRepair, DamagedHivesKeepEveryLineThatReads) {
+    const std::string header = "Windows Registry Editor Version 5.00\n\n";
+    const std::string good = "[HKEY_CURRENT_USER\\Software\\Vantrel\\Pellary\\Settings]\n\"Volume\"=dword:00000032\n"
+                             "\"TempFolder\"=\"/home/u/Temp\"\n\n";
+    const std::string after = "[HKEY_CURRENT_USER\\Software\\Vantrel\\Pellary\\Recent\\Files]\n\"01\"=\"/v/a.mp4\"\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool keepsRecent;  // the line after the damage is readable
+    };
+    const Case cases[] = {
+        {"cut mid-line", header + good + after.substr(0, after.size() - 6), false},
+        {"cut in a key line", header + good + "[HKEY_CURRENT_USER\\Soft", false},
+        {"a damaged line in the middle", header + good + "\"Zoom\"=dword:xyz\n" + after, true},
+        {"a line of junk", header + good + std::string("\x01\x02\x03 junk\n") + after, true},
+        {"no header", good + after, true},
+        {"UTF-16", Utf16(header + good + after), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        platform::Registry reg{dir.file("registry")};
+        std::filesystem::create_directories(reg.Folder());
+        const std::string hive = reg.HiveFile(RegRoot::CurrentUser);
+        WriteFile(hive, c.text);
+        platform::TakeRegistryNotices();
+
+        platform::RegistryProfile profile("Software\\Vantrel\\Pellary", reg);
+        EXPECT_EQ(profile.GetInt("Settings", "Volume", 100), 50);
+        EXPECT_EQ(profile.GetString("Settings", "TempFolder", ""), "/home/u/Temp");
+        EXPECT_EQ(profile.GetString("Recent\\Files", "01", ""), c.keepsRecent ? "/v/a.mp4" : "");
+        const std::vector<std::string> notices = platform::TakeRegistryNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        const auto kept = DamagedCopies(hive);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadFile(kept[0].string()), c.text);
+        EXPECT_NE(notices[0].find(kept[0].string()), std::string::npos) << notices[0];
+        // Repaired: it reads whole, takes changes again, and nothing more is told.
+        EXPECT_EQ(reg.CheckHive(RegRoot::CurrentUser), RegStatus::Ok);
+        EXPECT_TRUE(profile.WriteInt("Settings", "Volume", 70));
+        EXPECT_EQ(platform::Registry(reg.Folder()).GetDword(RegRoot::CurrentUser, "Software\\Vantrel\\Pellary\\Settings", "Volume"), 70u);
+        EXPECT_TRUE(platform::TakeRegistryNotices().empty());
+        EXPECT_EQ(DamagedCopies(hive).size(), 1u);
+    }
+}
+
+TEST(RegistryRepair, HivesThatCannotBeReadAreToldOfAndLeftAlone) {
+    {
+        SCOPED_TRACE("empty");
+        testsupport::TempDir dir;
+        platform::Registry reg{dir.file("registry")};
+        std::filesystem::create_directories(reg.Folder());
+        WriteFile(reg.HiveFile(RegRoot::CurrentUser), "");
+        platform::TakeRegistryNotices();
+        EXPECT_EQ(reg.SetDword(RegRoot::CurrentUser, "Software\\X", "v", 1), RegStatus::Ok);
+        EXPECT_TRUE(platform::TakeRegistryNotices().empty());
+    }
+    {
+        SCOPED_TRACE("a folder in its place");
+        testsupport::TempDir dir;
+        platform::Registry reg{dir.file("registry")};
+        std::filesystem::create_directories(reg.HiveFile(RegRoot::CurrentUser));
+        platform::TakeRegistryNotices();
+        EXPECT_EQ(reg.SetDword(RegRoot::CurrentUser, "Software\\X", "v", 1), RegStatus::IoError);
+        const std::vector<std::string> notices = platform::TakeRegistryNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find("it is a folder"), std::string::npos) << notices[0];
+        EXPECT_TRUE(std::filesystem::is_directory(reg.HiveFile(RegRoot::CurrentUser)));
+    }
+    {
+        SCOPED_TRACE("unreadable");
+        testsupport::TempDir dir;
+        platform::Registry reg{dir.file("registry")};
+        std::filesystem::create_directories(reg.Folder());
+        const std::string hive = reg.HiveFile(RegRoot::CurrentUser);
+        const std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\S]\n\"a\"=\"b\"\n";
+        WriteFile(hive, text);
+        chmod(hive.c_str(), 0);
+        chmod(dir.path().c_str(), 0755);
+        chmod(reg.Folder().c_str(), 0777);
+        // As a user who may not read the file (root reads everything).
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
+                _exit(3);
+            platform::TakeRegistryNotices();
+            const bool refused = reg.SetString(RegRoot::CurrentUser, "S", "a", "new") == RegStatus::IoError;
+            const auto notices = platform::TakeRegistryNotices();
+            const bool told = notices.size() == 1 && notices[0].find("ermission denied") != std::string::npos;
+            _exit(refused && told ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(ReadFile(hive), text);
+    }
 }
 
 TEST_F(RegistryTest, ProfileSectionsAndBatches) {

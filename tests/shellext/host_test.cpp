@@ -110,13 +110,17 @@ TEST_F(HostTest, ActionFilesFollowTheHandlerKeys) {
     EXPECT_NE(dolphinText.find("Name=Convert with Corvina\n"), std::string::npos) << dolphinText;
     EXPECT_NE(dolphinText.find("Exec=" + host + " Vantrel.Corvina %F\n"), std::string::npos) << dolphinText;
     EXPECT_NE(dolphinText.find("MimeType=all/all;"), std::string::npos);
+    // Hidden by the file managers once the program is gone with the suite.
+    EXPECT_NE(dolphinText.find("\nTryExec=" + host + "\n"), std::string::npos) << dolphinText;
     EXPECT_TRUE(Executable(dolphin));
     const std::string nemoText = testsupport::ReadFile(nemo);
     EXPECT_NE(nemoText.find("Exec='" + host + "' 'Vantrel.Corvina' %F\n"), std::string::npos) << nemoText;
     EXPECT_NE(nemoText.find("Quote=double\n"), std::string::npos);
+    EXPECT_NE(nemoText.find("\nDependencies=" + host + ";\n"), std::string::npos) << nemoText;
     const std::string fmText = testsupport::ReadFile(fm);
     EXPECT_NE(fmText.find("Name=Play with Pellary\n"), std::string::npos) << fmText;
     EXPECT_NE(fmText.find("MimeTypes=all/all;"), std::string::npos);
+    EXPECT_NE(fmText.find("\nTryExec=" + host + "\n"), std::string::npos) << fmText;
     EXPECT_TRUE(Executable(NautilusScript()));
     EXPECT_TRUE(Executable(DataHome() + "/nautilus/scripts/Play with Pellary"));
     std::string ucaText = testsupport::ReadFile(uca);

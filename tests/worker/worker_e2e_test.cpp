@@ -370,7 +370,9 @@ TEST(WorkerEndToEnd, FailuresLeaveNoFileBehind) {
     ASSERT_TRUE(RunBatch(host, &thread));
     EXPECT_EQ(host.row(0).item->status, kStatusFailedConvert);
     EXPECT_EQ(host.row(0).statusText, "Failed: can't convert to target format!");
+    EXPECT_EQ(host.row(0).item->statusReason, "the encoder wrote nothing");  // and why
     EXPECT_EQ(host.row(1).item->status, kStatusFailedNoSource);
+    EXPECT_EQ(host.row(1).item->statusReason, "no such file");
     EXPECT_TRUE(FilesIn(out.path().string()).empty());
 }
 
