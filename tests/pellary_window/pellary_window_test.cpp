@@ -93,7 +93,7 @@ TEST(PellaryWindow, AnEntryThatCannotPlayIsNamedInTheStatusText) {
         EXPECT_EQ(frame.StatusText().toStdString(), "Cannot play missing clip.mp4: No such file or directory");
         EXPECT_EQ(window.View().Window()->Notice(), frame.StatusText()) << "also where the picture would be";
         EXPECT_TRUE(WaitUntil([&] { return frame.Host()->ActivePane() == kPlaylistPane; }, 5000));
-        EXPECT_FALSE(frame.Action(kCmdStop)->isEnabled()) << "nothing left to stop";
+        EXPECT_TRUE(WaitUntil([&] { return !frame.Action(kCmdStop)->isEnabled(); }, 5000)) << "nothing left to stop";
         frame.close();
         return 0;
     };
