@@ -45,9 +45,9 @@ constexpr int32_t kCatalogRevision = 2;
 
 // The "same quality" presets: a constant rate factor and a speed per encoder, chosen by
 // measurement (bench/codecs, 1080p with motion and grain against MP4's "H.264 video"):
-// the quality where each encoder's SSIM comes within about 0.0015 of the H.264 preset's
-// at 0.7-0.75 of its size, below which the size grows much faster than the SSIM; the
-// encoders' middle speeds, SVT-AV1's 8 being its fastest with its full tool set.
+// the quality where each encoder's SSIM comes within 0.002 of the H.264 preset's at
+// 0.6-0.8 of its size, below which the size grows much faster than the SSIM on grainy
+// pictures; the encoders' middle speeds, SVT-AV1's 8 being its fastest full tool set.
 constexpr int32_t kHevcQuality = 22;
 constexpr const char* kHevcSpeed = "medium";
 constexpr int32_t kAv1Quality = 30;
