@@ -45,6 +45,7 @@ int PlayerApp::Run(const std::vector<std::string>& args) {
     threads_->SetExtractSettings(
         {settings_.thumbnailTime, tools::MakeEncoderGrabber(tools_.encoderPath, tools_.presetsFolder)});
     document_.SetTempFolder(settings_.tempFolder);
+    document_.SetArtworkKeptElsewhere([this] { return playlist::ArtworkOfOtherLists(slot_.Path()); });
     document_.SetAllowDuplicates(settings_.allowDuplicates != 0);
     document_.SetAddRecentPlaylist([this](const std::string& path) { settings_.recentPlaylists.Add(path); });
     TakePlaylistSlot();

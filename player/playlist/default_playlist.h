@@ -23,9 +23,14 @@ int OpenDefaultPlaylist(PlaylistDocument& document, const std::string& playlistP
 // The end: with `loadLastPlaylist` on the entries are saved as the default
 // playlist; when that saves none or fails, or the setting is off, the
 // thumbnails the player made are deleted from the temporary folder (and the
-// folder when that leaves it empty). Workers must have been stopped.
+// folder when that leaves it empty), except those another list still refers to. Workers must have been stopped.
 void CloseDefaultPlaylist(PlaylistDocument& document, const std::string& playlistPath, bool loadLastPlaylist,
                           const std::string& tempFolder);
+
+// The thumbnail names the other lists beside `ownPlaylistPath` refer to: the
+// default playlists of other windows, saved as they run, and the previous
+// playlists. Thumbnails are named per media file, so these may share ours.
+std::set<std::string> ArtworkOfOtherLists(const std::string& ownPlaylistPath);
 
 // Deletes the regular file `name` in `folder` (a symbolic link or a folder is left).
 void DeleteThumbnail(const std::string& folder, const std::string& name);

@@ -6,6 +6,7 @@
 #include "platform/process_runner.h"
 #include "player/playlist/entry_media.h"
 
+#include <QCryptographicHash>
 #include <QImageReader>
 #include <QPainter>
 
@@ -71,26 +72,22 @@ QImage ReadFitted(QImageReader& reader, QSize size) {
     return reader.read();
 }
 
-// Written beside the final name and renamed over it, so the name never holds a
-// half-written picture. Not synced to disk: a thumbnail lost in a crash is made again.
-bool SaveJpeg(const QImage& image, const std::string& path) {
-    const std::string part = path + ".part";
-    tools::TempFileGuard guard(part);
-    guard.SetRetryCount(10);
-    if (!image.save(QString::fromStdString(part), "JPEG", 90) || std::rename(part.c_str(), path.c_str()) != 0)
-        return false;
-    guard.Release();
-    return true;
-}
-
 // A song whose picture is its cover: no video, a cover picture stream.
 bool HasCoverOnly(const PlaylistItem& item) {
     return !(item.flags & kItemHasVideo) && (item.flags & tools::kMediaHasCover);
 }
 
-std::string BareName(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// Whether `path` holds a thumbnail made since the media file last changed (a
+// stream or a file that cannot be looked at has not changed).
+bool IsCurrentThumbnail(const std::string& path, const std::string& mediaPath) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
+        return false;
+    const auto made = std::filesystem::last_write_time(path, ec);
+    if (ec)
+        return false;
+    const auto changed = std::filesystem::last_write_time(mediaPath, ec);
+    return ec || changed <= made;
 }
 
 }  // namespace
@@ -158,34 +155,58 @@ std::string ClaimThumbnailFile(const std::string& folder, const std::string& tit
     return {};
 }
 
+std::string ThumbnailFileName(const PlaylistItem& item, const ArtworkSettings& settings) {
+    const std::string title = item.title.empty() ? TitleFromPath(item.file) : item.title;
+    const std::string key = item.file + '\n' + std::to_string(settings.size.width()) + 'x' +
+                            std::to_string(settings.size.height()) + '@' + std::to_string(settings.timeMs) +
+                            (HasCoverOnly(item) ? " cover" : "");
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha1).toHex().left(8);
+    return FileTitle(title) + " " + digest.toStdString() + ".jpg";
+}
+
 std::string ExtractThumbnail(const PlaylistItem& item, const ArtworkSettings& settings, int32_t* cancel,
                              QImage& thumbnail, BusyBits* busy) {
     thumbnail = QImage();
     if (!settings.grab || item.file.empty())
         return {};
     BusyScope scope(busy, kBusyExtracting);
-    const std::string path =
-        ClaimThumbnailFile(settings.tempFolder, item.title.empty() ? TitleFromPath(item.file) : item.title);
-    if (path.empty())
+    if (settings.tempFolder.empty() || !platform::EnsureFolder(settings.tempFolder))
         return {};
-    tools::TempFileGuard guard(path);
+    // One name per media file and settings: a picture an earlier run or another
+    // window made of it is taken again, and a new one replaces it.
+    const std::string name = ThumbnailFileName(item, settings);
+    const std::string path = settings.tempFolder + "/" + name;
+    if (IsCurrentThumbnail(path, item.file)) {
+        thumbnail = LoadScaledPicture(path, settings.size);
+        if (!thumbnail.isNull())
+            return name;
+    }
+    // Made in a file of its own and renamed over the name once complete, so
+    // that a window showing the name never meets a half-made picture.
+    const std::string work = ClaimThumbnailFile(settings.tempFolder, name.substr(0, name.size() - 4) + " part");
+    if (work.empty())
+        return {};
+    tools::TempFileGuard guard(work);
     guard.SetRetryCount(10);
     const int64_t durationMs = item.duration > 0 ? item.duration / 1000 : std::numeric_limits<int64_t>::max();
     QImage frame;
     const int grabbed = HasCoverOnly(item)
-                            ? tools::GrabCoverPicture(item.file, path, settings.grab, cancel, frame)
-                            : tools::GrabUsableFrame(item.file, durationMs, path, settings.timeMs, settings.grab,
+                            ? tools::GrabCoverPicture(item.file, work, settings.grab, cancel, frame)
+                            : tools::GrabUsableFrame(item.file, durationMs, work, settings.timeMs, settings.grab,
                                                      cancel, frame);
     if (grabbed != 0)
         return {};
     // The file keeps the picture as shown, not the whole frame: thousands of
     // entries stay small on disk and quick to load again.
     QImage scaled = ScaleOnBlack(frame, settings.size);
-    if (scaled.isNull() || Cancelled(cancel) || !SaveJpeg(scaled, path))
+    // Not synced to disk: a thumbnail lost in a crash is made again.
+    if (scaled.isNull() || Cancelled(cancel) || !scaled.save(QString::fromStdString(work), "JPEG", 90) ||
+        std::rename(work.c_str(), path.c_str()) != 0)
         return {};
     guard.Release();
     thumbnail = std::move(scaled);
-    return BareName(path);
+    return name;
 }
 
 bool ResolveArtwork(PlaylistItem& item, const ArtworkSettings& settings, int32_t* cancel, QImage& picture,

@@ -51,10 +51,18 @@ QImage LoadScaledPicture(const std::string& path, QSize size);
 // when nothing could be created.
 std::string ClaimThumbnailFile(const std::string& folder, const std::string& title);
 
+// The name of the entry's extracted thumbnail in the temporary folder: its
+// title, then a short digest of its file and of the settings the picture is
+// made with, and ".jpg". The same for every run and window.
+std::string ThumbnailFileName(const PlaylistItem& item, const ArtworkSettings& settings);
+
 // Extracts a thumbnail of a video entry: frames from Thumbnail.Time on (at most
 // the duration) until one is usable, fitted on black and kept as a JPEG in the
-// temporary folder. A song with a cover picture gets its cover the same way. The file's bare name, with `thumbnail` set; "" on failure
-// or when cancelled, and then no file is left behind.
+// temporary folder under ThumbnailFileName. A song with a cover picture gets
+// its cover the same way. A picture already there, made after the media file
+// last changed, is taken as it is; otherwise a new one replaces it. The file's
+// bare name, with `thumbnail` set; "" on failure or when cancelled, and then
+// no new file is left behind.
 std::string ExtractThumbnail(const PlaylistItem& item, const ArtworkSettings& settings, int32_t* cancel,
                              QImage& thumbnail, BusyBits* busy = nullptr);
 

@@ -117,6 +117,8 @@ void PlaylistDocument::ReleaseThumbnail(const PlaylistItem& item) {
     for (const PlaylistItem& other : model_.Entries())
         if (HasTemporaryArtwork(other) && other.artwork == item.artwork)
             return;
+    if (keptElsewhere_ && keptElsewhere_().count(item.artwork))
+        return;
     DeleteThumbnail(tempFolder_, item.artwork);
 }
 

@@ -31,6 +31,9 @@ public:
     // The temporary folder, where extracted thumbnails are kept.
     void SetTempFolder(std::string folder) { tempFolder_ = std::move(folder); }
     const std::string& TempFolder() const { return tempFolder_; }
+    // The thumbnail names other lists (other windows') still refer to, which
+    // removing an entry leaves in place; none by default.
+    void SetArtworkKeptElsewhere(std::function<std::set<std::string>()> kept) { keptElsewhere_ = std::move(kept); }
     // Where loaded and saved playlists go when they are to be remembered.
     void SetAddRecentPlaylist(std::function<void(const std::string&)> add) { addRecent_ = std::move(add); }
     // Called before entries are all removed (a playlist loaded, a document
@@ -109,6 +112,7 @@ private:
     bool allowDuplicates_ = true;
     std::function<void(const std::string&)> addRecent_;
     std::function<void()> beforeReplace_;
+    std::function<std::set<std::string>()> keptElsewhere_;
     int autoPlay_ = -1;
     std::set<std::string> removedArtwork_;
 };

@@ -10,6 +10,7 @@
 #include "test_support.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -96,6 +98,28 @@ bool WaitForSaved(const std::string& path, const Files& files) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
+// Waits (at most a minute) until every entry's picture has been looked for.
+bool WaitForArtwork(PlayerApp& app) {
+    for (int i = 0; i < 600; ++i) {
+        bool all = app.Model().Count() > 0;
+        for (const playlist::PlaylistItem& item : app.Model().Entries())
+            all = all && (item.flags & playlist::kItemArtworkResolved);
+        if (all)
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+Files FolderFiles(const std::string& folder) {
+    Files names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The way the process ended: its exit code, or 1000 plus the signal.
@@ -209,4 +233,40 @@ TEST_F(PlaylistKept, TwoWindowsKeepBothLists) {
         EXPECT_EQ(ModelFiles(app.Model()), Files{one});
         EXPECT_EQ(app.Settings().recentPlaylists.Entries().front(), Data("Default 2.play"));
     });
+}
+
+TEST_F(PlaylistKept, StartsOverTheSameFilesLeaveOnePicturePerFile) {
+    const std::string one = testsupport::ClipH264Aac(2.0);
+    const std::string two = testsupport::ClipH264Aac(3.0);
+    Files artwork;
+    // Started with the files, with them again, then with the kept list alone.
+    for (const Files& args : {Files{"Pellary", one, two}, Files{"Pellary", one, two}, Files{"Pellary"}})
+        RunPlayer(args, [&](PlayerApp& app) {
+            ASSERT_TRUE(WaitForArtwork(app));
+            Files names;
+            for (const playlist::PlaylistItem& item : app.Model().Entries())
+                names.push_back(item.artwork);
+            if (artwork.empty())
+                artwork = names;
+            EXPECT_EQ(names, artwork);  // the pictures made at the first start, taken again
+        });
+    ASSERT_EQ(artwork.size(), 2u);
+    ASSERT_FALSE(artwork[0].empty());
+    EXPECT_NE(artwork[0], artwork[1]);
+    Files expected = artwork;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderFiles(Data("Temp")), expected);
+
+    // Another window's list shows the first picture too: removing our entry
+    // leaves it, and the other picture, which no list shows any more, goes.
+    fs::remove(Data("Previous Playlist.play"));
+    playlist::PlaylistData other;
+    other.AddFile(one);
+    other.Items().back().artwork = artwork[0];
+    ASSERT_EQ(playlist::PlayPlaylistFormat().Write(Data("Default 2.play"), other), 0);
+    RunPlayer({"Pellary"}, [&](PlayerApp& app) {
+        app.Document().RemoveEntry(0);
+        app.Document().RemoveEntry(0);
+    });
+    EXPECT_EQ(FolderFiles(Data("Temp")), Files{artwork[0]});
 }

@@ -132,6 +132,13 @@ protected:
     std::vector<Grab> grabs;
 };
 
+// An extracted thumbnail's name: the title, a blank, eight hex digits of the
+// file and settings, ".jpg".
+bool NamedAfter(const std::string& artwork, const std::string& title) {
+    return artwork.size() == title.size() + 13 && artwork.rfind(title + " ", 0) == 0 &&
+           artwork.compare(artwork.size() - 4, 4, ".jpg") == 0;
+}
+
 }  // namespace
 
 TEST_F(ExtractorsTest, ThumbnailsPicturesBesideAndIcons) {
@@ -165,7 +172,7 @@ TEST_F(ExtractorsTest, ThumbnailsPicturesBesideAndIcons) {
     const PlaylistItem& v = *model.At(0);
     EXPECT_EQ(v.flags & (kItemMediaRead | kItemArtworkResolved | kItemPictureLoaded | kItemArtworkBesideMedia),
               kItemMediaRead | kItemArtworkResolved | kItemPictureLoaded);
-    EXPECT_EQ(v.artwork, TitleFromPath(video) + ".jpg");
+    EXPECT_TRUE(NamedAfter(v.artwork, TitleFromPath(video))) << v.artwork;
     EXPECT_EQ(GrabTimes(video), (std::vector<int64_t>{1000}));
     QImageReader reader(QString::fromStdString(tempFolder + "/" + v.artwork));
     EXPECT_EQ(reader.format(), "jpeg");
@@ -333,7 +340,7 @@ TEST_F(ExtractorsTest, ResultsFollowTheirEntriesThroughMovesAndRemovals) {
     for (const PlaylistItem& item : model.Entries()) {
         SCOPED_TRACE(item.title);
         // Each extracted once, into its own name: nothing ran twice.
-        EXPECT_EQ(item.artwork, item.title + ".jpg");
+        EXPECT_TRUE(NamedAfter(item.artwork, item.title)) << item.artwork;
         EXPECT_TRUE(item.flags & kItemPictureLoaded);
         const QImage shown = store.Picture(item);
         ASSERT_FALSE(shown.isNull());
