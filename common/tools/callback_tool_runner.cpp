@@ -50,6 +50,7 @@ int CallbackToolRunner::Run(const std::string& commandLine, int32_t* cancel) {
         if (!args.empty())
             args.erase(args.begin());
         const ServedAnswer answer = pool->Call(args, INT64_MAX / 4, cancel);
+        lastExitCode_ = answer.exitCode;
         result = answer.answered() && answer.exitCode == 0 ? 0 : -1;
     } else {
         result = ToolRunner::Run(line, cancel);

@@ -143,9 +143,9 @@ std::unique_ptr<ServedPool::Process> ServedPool::Start() {
     return process;
 }
 
-void ServedPool::End(std::unique_ptr<Process> process, bool kill) {
+int ServedPool::End(std::unique_ptr<Process> process, bool kill) {
     if (!process)
-        return;
+        return 0;
     if (kill)
         ::kill(process->pid, SIGKILL);
     close(process->in);  // end of input: a served tool exits on it
@@ -154,7 +154,7 @@ void ServedPool::End(std::unique_ptr<Process> process, bool kill) {
     // A tool told to end has a second to do so.
     for (int i = 0; !kill && i < 100; ++i) {
         if (waitpid(process->pid, &status, WNOHANG) != 0)
-            return;
+            return status;
         const timespec step{0, 10 * 1000 * 1000};
         nanosleep(&step, nullptr);
     }
@@ -162,6 +162,7 @@ void ServedPool::End(std::unique_ptr<Process> process, bool kill) {
         ::kill(process->pid, SIGKILL);
     while (waitpid(process->pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return status;
 }
 
 void ServedPool::Lost() {
@@ -229,6 +230,7 @@ ServedAnswer ServedPool::Call(const std::vector<std::string>& args, int64_t time
     const int64_t deadline = NowMs() + std::max<int64_t>(timeLimitMs, 1);
     std::string& buffer = process->pending;
     char chunk[65536];
+    bool ended = false;
     while (true) {
         if (buffer.size() >= 4) {
             const uint32_t size = served::GetU32(reinterpret_cast<const unsigned char*>(buffer.data()));
@@ -260,12 +262,19 @@ ServedAnswer ServedPool::Call(const std::vector<std::string>& args, int64_t time
         const ssize_t n = read(process->out, chunk, sizeof chunk);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
-        if (n <= 0)
-            break;  // the process ended: crashed, exhausted or timed out on its own
+        if (n <= 0) {
+            ended = true;  // the process ended: crashed, exhausted or timed out on its own
+            break;
+        }
         buffer.append(chunk, static_cast<size_t>(n));
     }
-    End(std::move(process), true);
+    const int status = End(std::move(process), true);
     Lost();
+    // A process that ended by itself says how, as a one-file run would (128 + the signal).
+    if (ended && WIFSIGNALED(status))
+        answer.exitCode = 128 + WTERMSIG(status);
+    else if (ended && WIFEXITED(status))
+        answer.exitCode = WEXITSTATUS(status);
     return answer;
 }
 

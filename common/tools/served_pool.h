@@ -65,7 +65,8 @@ private:
     struct Process;
 
     std::unique_ptr<Process> Start();
-    static void End(std::unique_ptr<Process> process, bool kill);
+    // Ends the process (killed at once, or given a second after its input ends); its wait status.
+    static int End(std::unique_ptr<Process> process, bool kill);
     // Hands the process back, or ends it when it has served its share.
     void Release(std::unique_ptr<Process> process);
     void Lost();

@@ -695,7 +695,7 @@ TEST(CatalogFile, OldBuiltInLosslessValuesFollowTheNewBuiltIns) {
     };
     const std::string old = "Channels=\"2\" SampleRate=\"44100\"";
     const std::string doc =
-        "<?xml version=\"1.0\"?>\n<MediaFormats Version=\"1.3.3\" Generator=\"Vantrel Corvina\">\n"
+        "<?xml version=\"1.0\"?>\n<MediaFormats Version=\"1.3.3\" Generator=\"Vantrel Corvina\" Revision=\"2\">\n"
         "<MCG_Video Name=\"Video\" Flags=\"131072\" DefaultCodec=\"0\"/>\n"
         "<MCG_Audio Name=\"Audio\" Flags=\"131072\" DefaultCodec=\"0\">"
         "<MC_flac Name=\"FLAC\" Flags=\"2\" DefaultFormat=\"0\">" +

@@ -704,21 +704,47 @@ TEST_F(CliEndToEnd, LosslessKeepsTheSourcesRateAndChannels) {
 
 namespace {
 
+// A Python string literal of a path.
+std::string Quoted(const std::string& path) {
+    std::string text = "'";
+    for (char c : path) {
+        if (c == '\\' || c == '\'')
+            text += '\\';
+        text += c;
+    }
+    return text + "'";
+}
+
 // An installation whose encoder records its arguments (one a line) and writes a
 // byte to the file after "-y"; the prober is the real one.
 struct RecordingInstall {
     RecordingInstall() {
         fs::create_directories(dir.file("Orvane"));
         fs::create_symlink(testsupport::ToolPath("Sarvit"), dir.file("Orvane/Sarvit"));
-        std::ofstream(dir.file("Orvane/Tulmek")) << "#!/bin/sh\n"
-                                                    ": > '" + record + "'\n"
-                                                    "out=\nnext=0\n"
-                                                    "for a in \"$@\"; do\n"
-                                                    "  printf '%s\\n' \"$a\" >> '" + record + "'\n"
-                                                    "  if [ $next = 1 ]; then out=$a; next=0; fi\n"
-                                                    "  [ \"$a\" = -y ] && next=1\n"
-                                                    "done\n"
-                                                    "printf x > \"$out\"\n";
+        // Answers both the one-file command line and the served form (--serve): a
+        // 32-bit little-endian length, then the arguments each ended by a zero byte;
+        // the answer is a length, then the exit code.
+        std::ofstream(dir.file("Orvane/Tulmek")) << "#!/usr/bin/env python3\n"
+                                                    "import struct, sys\n"
+                                                    "def run(args):\n"
+                                                    "    with open(" + Quoted(record) + ", 'wb') as f:\n"
+                                                    "        f.write(b''.join(a + b'\\n' for a in args))\n"
+                                                    "    out = [args[i + 1] for i, a in enumerate(args[:-1]) if a == b'-y']\n"
+                                                    "    if out:\n"
+                                                    "        open(out[-1], 'wb').write(b'x')\n"
+                                                    "argv = [a.encode('utf-8', 'surrogateescape') for a in sys.argv[1:]]\n"
+                                                    "if argv[:1] != [b'--serve']:\n"
+                                                    "    run(argv)\n"
+                                                    "    sys.exit(0)\n"
+                                                    "i, o = sys.stdin.buffer, sys.stdout.buffer\n"
+                                                    "while True:\n"
+                                                    "    head = i.read(4)\n"
+                                                    "    if len(head) < 4:\n"
+                                                    "        sys.exit(0)\n"
+                                                    "    body = i.read(struct.unpack('<I', head)[0])\n"
+                                                    "    run(body.split(b'\\0')[:-1])\n"
+                                                    "    o.write(struct.pack('<Ii', 4, 0))\n"
+                                                    "    o.flush()\n";
         fs::permissions(dir.file("Orvane/Tulmek"), fs::perms::owner_all);
         platform::RegistryProfile profile("Software\\Vantrel\\Corvina");
         profile.Store().SetString(platform::RegRoot::CurrentUser, "Software\\Vantrel\\Corvina", "AppFolder",

@@ -45,7 +45,7 @@ TEST_F(PlayerSettingsTest, DefaultsAreWrittenWhole) {
         {"ResumePlayback", 1}, {"HardwareDecoding", 1}};
     for (const auto& [name, value] : expected)
         EXPECT_EQ(reg.GetDword(RegRoot::CurrentUser, kSettingsKey, name), value) << name;
-    EXPECT_EQ(reg.EnumValues(RegRoot::CurrentUser, kSettingsKey).size(), 34u);  // the table and "ExampleUrl"
+    EXPECT_EQ(reg.EnumValues(RegRoot::CurrentUser, kSettingsKey).size(), 35u);  // the table and "ExampleUrl"
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, kSettingsKey, "TempFolder"), "/data/Temp");
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, kSettingsKey, "FolderDialog.LastFolder"), "");
     EXPECT_EQ(reg.GetString(RegRoot::CurrentUser, "Software\\Vantrel\\Pellary\\FileTypes\\.mp3", "Name"), "MP3 Audio");

@@ -95,6 +95,9 @@ DesktopSession::DesktopSession(bool bus, Desktop desktop) {
     env_.push_back(std::make_unique<testsupport::ScopedEnv>(
         "QT_QPA_PLATFORM", desktop == Desktop::X11 ? "xcb" : nullptr));
     env_.push_back(std::make_unique<testsupport::ScopedEnv>("QT_QPA_PLATFORMTHEME", nullptr));
+    // Served tools leave soon after their last file, so that a journey can tell when
+    // the programs' tools have gone quiet.
+    env_.push_back(std::make_unique<testsupport::ScopedEnv>("VANTREL_SERVED_IDLE_MS", "300"));
     env_.push_back(std::make_unique<testsupport::ScopedEnv>("WAYLAND_DISPLAY", nullptr));
     env_.push_back(std::make_unique<testsupport::ScopedEnv>(
         "XDG_SESSION_TYPE", desktop == Desktop::X11 ? "x11" : "wayland"));
