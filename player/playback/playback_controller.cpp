@@ -118,6 +118,10 @@ bool PlaybackController::PlayEntry(int index, int where) {
         // Nothing for the tool to try: marked and passed over at once, as an
         // entry that ended without playing, so a list of them goes by quickly.
         current_ = playlist_.CellAt(index);
+        // The view goes where a playing entry's would, so that keys meant for the
+        // run (x in the display view) keep reaching it while it passes over these.
+        if (where == kWhereDisplayView || (where == kWhereActiveView && host_.IsDisplayViewActive()))
+            host_.ShowDisplayView();
         SetStopReason(kPlaying);
         toolText_ = std::strerror(ENOENT);
         // Posted first: a stop the report leads to makes it stale.

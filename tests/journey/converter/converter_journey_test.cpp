@@ -128,7 +128,7 @@ TEST(ConverterJourney, ConvertWithACutThenPlayAndCopyOverAnExistingFile) {
     Click(sheet, 118, 24);
     Click(sheet, 41, 168);
     Drag(sheet, 418, 90, 300, 90);
-    Click(sheet, 322, 496);  // OK
+    Keys(sheet, {"Return"});  // OK, wherever the grown page puts it
     ASSERT_TRUE(journey::WaitFor([&] { return journey::FindWindow("^Conversion Properties$", corvina.pid()).empty(); }));
 
     // Start, and the cut output.
