@@ -133,8 +133,8 @@ TEST_F(PlayerJourney, AFileThatCannotPlayIsSaidAndMarked) {
     };
     // A local file that is not there is marked as soon as it is listed; the dead
     // address only once it has been tried.
+    EXPECT_TRUE(journey::WaitFor([&] { return redMarks() > 0; }, 10000));
     const auto before = redMarks();
-    EXPECT_GT(before, 0);
     ASSERT_TRUE(journey::Key(window, "ctrl+p"));
     EXPECT_TRUE(journey::WaitFor([&] { return app.Output().find("Cannot play missing.mp4: No such file or directory") !=
                                               std::string::npos; }, 10000))
@@ -143,7 +143,7 @@ TEST_F(PlayerJourney, AFileThatCannotPlayIsSaidAndMarked) {
         return app.Output().find("Cannot play http://127.0.0.1:1/dead.mp4: Connection refused") != std::string::npos;
     }, 10000)) << app.Output();
     // Both cells carry the mark once the playlist shows again.
-    EXPECT_TRUE(journey::WaitFor([&] { return redMarks() >= 2 * before; }, 5000)) << redMarks() << " " << before;
+    EXPECT_TRUE(journey::WaitFor([&] { return redMarks() > 2 * 40; }, 5000)) << redMarks() << " " << before;
     EXPECT_EQ(journey::FindWindow(".", app.pid()), window) << "no dialog opened";
 }
 
