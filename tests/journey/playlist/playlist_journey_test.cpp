@@ -76,8 +76,16 @@ protected:
         EXPECT_TRUE(journey::WaitFor([] { return journey::ProcessesNamed("Quenby").empty(); }, 10000));
     }
 
-    std::string Thumbnail(const std::string& name) const {
-        return session.DataHome() + "/Vantrel/Pellary/Temp/" + name;
+    // A thumbnail is named after its entry's title and a digest of its file and
+    // settings: "c 1a2b3c4d.jpg".
+    bool HasThumbnail(const std::string& title) const {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(session.DataHome() + "/Vantrel/Pellary/Temp", ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind(title + " ", 0) == 0 && name.size() == title.size() + 13 && name.ends_with(".jpg"))
+                return true;
+        }
+        return false;
     }
 
     std::string DefaultPlay() const { return session.DataHome() + "/Vantrel/Pellary/Default.play"; }
@@ -157,7 +165,7 @@ TEST_F(PlaylistJourney, FilesHandedOverTogetherPlayTheFirst) {
     ASSERT_FALSE(MainWindow(pellary).empty()) << pellary.Output();
     EXPECT_EQ(PlayingFile({a, b, c}), a);
     // Every file is in once the thumbnails are being made (after the last one was admitted).
-    EXPECT_TRUE(journey::WaitForFile(Thumbnail("c.jpg"), 15000));
+    EXPECT_TRUE(journey::WaitFor([&] { return HasThumbnail("c"); }, 15000));
     Quit(pellary);
     EXPECT_EQ(SavedFiles(), (std::vector<std::string>{a, b, c}));
 }
@@ -172,7 +180,7 @@ TEST_F(PlaylistJourney, ArgumentsKeepTheirOrder) {
         journey::App pellary({"Pellary", "folder", "single.mpg", "list.m3u"}, session.Scratch());
         ASSERT_FALSE(MainWindow(pellary).empty()) << pellary.Output();
         EXPECT_EQ(PlayingFile({inFolder, single, listed}), inFolder);
-        EXPECT_TRUE(journey::WaitForFile(Thumbnail("Listed.jpg"), 15000));
+        EXPECT_TRUE(journey::WaitFor([&] { return HasThumbnail("Listed"); }, 15000));
         Quit(pellary);
     }
     EXPECT_EQ(SavedFiles(), (std::vector<std::string>{inFolder, single, listed, "/gone/missing.mpg"}));
