@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace platform;
 using namespace shellexttest;
 
@@ -125,13 +127,22 @@ TEST_F(RegistrationTest, FailuresAndTheirExitCodes) {
     ExpectNothingOf(RegRoot::LocalMachine, shellext::kCorvinaShell);
 }
 
-TEST_F(RegistrationTest, AnUnreadableHiveIsLeftAloneAndReported) {
+TEST_F(RegistrationTest, ADamagedHiveIsKeptAsideAndRepaired) {
     const std::string hive = Registry().HiveFile(RegRoot::LocalMachine);
-    testsupport::WriteFile(hive, "this is no registry file\n[[[\n");
-    const auto run = RunRegsvr({"/i", Library("Corvina")});
-    EXPECT_EQ(run.exitCode, 5) << run.output;
-    EXPECT_NE(run.output.find("failed"), std::string::npos);
-    EXPECT_EQ(testsupport::ReadFile(hive), "this is no registry file\n[[[\n");
+    const std::string damaged = "this is no registry file\n[[[\n";
+    testsupport::WriteFile(hive, damaged);
+    const auto run = RunRegsvr({"/s", "/i", Library("Corvina")});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ExpectRegistered(RegRoot::LocalMachine, shellext::kCorvinaShell, Library("Corvina"));
+    // The damaged file stays as it was, under a dated name beside the repaired one.
+    const std::filesystem::path path(hive);
+    bool kept = false;
+    for (const auto& e : std::filesystem::directory_iterator(path.parent_path())) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(path.filename().string() + ".damaged-", 0) == 0)
+            kept = testsupport::ReadFile(e.path().string()) == damaged;
+    }
+    EXPECT_TRUE(kept);
 }
 
 TEST_F(RegistrationTest, APerUserRegistrationGoesWithAPlainUnregistration) {
