@@ -22,7 +22,6 @@ std::string SecondsText(int64_t us) {
 SourceExtras::SourceExtras(const Options& options, const AVOutputFormat* format, InputFile& main,
                            std::vector<InputFile*> subtitleFiles, ToolChannel& channel)
     : options_(options),
-      format_(format),
       main_(main),
       subtitleFiles_(std::move(subtitleFiles)),
       channel_(channel),

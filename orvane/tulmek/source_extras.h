@@ -59,7 +59,6 @@ private:
     std::vector<SubtitleTrack> SubtitleTracks() const;
 
     const Options& options_;
-    const AVOutputFormat* format_;
     InputFile& main_;
     std::vector<InputFile*> subtitleFiles_;
     ToolChannel& channel_;
