@@ -34,22 +34,22 @@ inline Fault FaultFor(const std::string& tool, const std::string& subject) {
     const char* value = std::getenv(kFaultVariable);
     if (!value || !*value)
         return Fault::None;
-    std::string spec = value;
-    const size_t first = spec.find(':');
+    std::string setting = value;
+    const size_t first = setting.find(':');
     if (first == std::string::npos)
         return Fault::None;
-    const std::string head = spec.substr(0, first);
+    const std::string head = setting.substr(0, first);
     if (head != "crash" && head != "hang") {
         if (head != tool)
             return Fault::None;
-        spec.erase(0, first + 1);
+        setting.erase(0, first + 1);
     }
-    const size_t colon = spec.find(':');
-    if (colon == std::string::npos || colon + 1 >= spec.size())
+    const size_t colon = setting.find(':');
+    if (colon == std::string::npos || colon + 1 >= setting.size())
         return Fault::None;
-    if (subject.find(spec.substr(colon + 1)) == std::string::npos)
+    if (subject.find(setting.substr(colon + 1)) == std::string::npos)
         return Fault::None;
-    const std::string kind = spec.substr(0, colon);
+    const std::string kind = setting.substr(0, colon);
     return kind == "crash" ? Fault::Crash : kind == "hang" ? Fault::Hang : Fault::None;
 }
 
