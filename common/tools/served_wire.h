@@ -171,4 +171,22 @@ inline int TakeAnswerChannel() {
     return fd;
 }
 
+// The serving side's loop: each request's arguments go to `answer`, whose result is
+// written back. Returns 0 at the end of input, 2 on a malformed request, 1 when an
+// answer cannot be written.
+template <typename Answer>
+int AnswerRequests(int answers, Answer answer) {
+    std::string request;
+    std::vector<std::string> args;
+    for (;;) {
+        const int got = ReadMessage(STDIN_FILENO, request);
+        if (got == 0)
+            return 0;
+        if (got < 0 || !DecodeArgs(request, args))
+            return 2;
+        if (!WriteMessage(answers, answer(args)))
+            return 1;
+    }
+}
+
 }  // namespace tools::served

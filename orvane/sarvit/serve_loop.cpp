@@ -46,20 +46,12 @@ int ServeRequests() {
     signal(SIGALRM, OnWatchdog);
     signal(SIGPIPE, SIG_IGN);
     av_log_set_level(AV_LOG_QUIET);
-    std::string request;
-    std::vector<std::string> args;
-    for (;;) {
-        const int got = tools::served::ReadMessage(STDIN_FILENO, request);
-        if (got == 0)
-            return 0;
-        if (got < 0 || !tools::served::DecodeArgs(request, args))
-            return 2;
+    return tools::served::AnswerRequests(answers, [](const std::vector<std::string>& args) {
         alarm(kWatchdogSeconds);
-        const std::string answer = Answer(args.size() == 1 ? args[0] : std::string());
+        std::string answer = Answer(args.size() == 1 ? args[0] : std::string());
         alarm(0);
-        if (!tools::served::WriteMessage(answers, answer))
-            return 1;
-    }
+        return answer;
+    });
 }
 
 }  // namespace sarvit

@@ -61,19 +61,10 @@ int ServeRequests(bool conversions) {
     // SIGINT and SIGTERM keep their default: they end the process, and with it the
     // grab under way; the pool then starts another.
     signal(SIGPIPE, SIG_IGN);
-    std::string request;
-    std::vector<std::string> args;
-    for (;;) {
-        const int got = tools::served::ReadMessage(STDIN_FILENO, request);
-        if (got == 0)
-            return 0;
-        if (got < 0 || !tools::served::DecodeArgs(request, args))
-            return 2;
+    return tools::served::AnswerRequests(answers, [conversions](const std::vector<std::string>& args) {
         StopControl stop;
-        const std::string answer = RunOne(args, stop, conversions);
-        if (!tools::served::WriteMessage(answers, answer))
-            return 1;
-    }
+        return RunOne(args, stop, conversions);
+    });
 }
 
 }  // namespace tulmek
